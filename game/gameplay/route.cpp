@@ -7,4 +7,3 @@ namespace game {
 KB_COMPONENT(Route)
 
 }  // namespace game
-

@@ -22,7 +22,9 @@ void CrossingSignal::Apply(bool stop) {
     if (engine::Object* o = b.get()) o->SetActive(stop);
 }
 
-void CrossingSignal::Start() { Apply(StopPhaseAt(engine().clock().time())); }
+void CrossingSignal::Start() {
+  Apply(StopPhaseAt(engine().clock().time()));
+}
 
 void CrossingSignal::Update() {
   const bool stop = StopPhaseAt(engine().clock().time());

@@ -14,9 +14,9 @@ namespace game {
 class CrossingSignal : public engine::Component {
  public:
   std::vector<engine::Ref<engine::Object>> blockers;
-  float go_seconds = 18;    // blockers inactive: traffic goes
-  float stop_seconds = 8;   // blockers active: people cross
-  float phase_offset = 0;   // seconds into the cycle at time 0
+  float go_seconds = 18;   // blockers inactive: traffic goes
+  float stop_seconds = 8;  // blockers active: people cross
+  float phase_offset = 0;  // seconds into the cycle at time 0
 
   // True while traffic must stop at this crossing.
   bool stopping() const { return stopping_; }

@@ -1,0 +1,7 @@
+#include "game/bus/car_cameras.h"
+
+namespace game {
+
+KB_COMPONENT(CarCameras)
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// One mirror surface: shows a fixed exterior texture, or the live rear-view image while the
+// driver's views are in use.
+#include "engine/assets/asset.h"
+#include "engine/assets/reflection.h"
+#include "engine/core/component.h"
+
+namespace game {
+
+class Mirror : public engine::Component {
+ public:
+  engine::AssetRef<engine::Texture> exterior;
+  // The rear-view image. Empty in data means the rear camera's render texture, taken from the
+  // bus's RearCam when the mirror is first switched.
+  engine::AssetRef<engine::Texture> interior;
+
+  void SwitchMirrors(bool on);
+
+  template <class F>
+  static void Reflect(F& f) {
+    f.Field("exterior", &Mirror::exterior);
+    f.Field("interior", &Mirror::interior);
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,235 @@
+#pragma once
+// The controller of the gameplay scene, on the object named "Main". Before the first frame it
+// builds the drive (map, route or free ride, bus, weather, traffic) and wires the bus, camera
+// and HUD back to itself; every frame it runs the drive: the leg countdown, the hard-brake
+// judge and the passengers' mood, the HUD, and the end of the route with its rewards, which
+// it writes into the player profile. Pause, the tutorial pages, the engine start and the
+// HUD's button faces are its operations too.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets/reflection.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class AudioSource;
+class EngineSound;
+class Light;
+class Object;
+class Transform;
+class UiLabel;
+class UiPlayAnimation;
+class UiSlider;
+class Widget;
+}  // namespace engine
+
+namespace game {
+
+class CameraControl;
+class Map;
+class MultiplayerMain;
+class Popup;
+class Route;
+class TouchSteeringWheel;
+class Vehicle;
+class VehicleController;
+
+class MainGameplay : public engine::Component {
+ public:
+  using ObjRef = engine::Ref<engine::Object>;
+  using LabelRef = engine::Ref<engine::UiLabel>;
+
+  // True while the drive is paused; traffic, police and crossings read it.
+  static bool paused;
+
+  // Scene references (scene data).
+  engine::Ref<CameraControl> main_camera;
+  engine::Ref<engine::Light> sun_light;
+  ObjRef skidmarks;  // optional skid-mark renderer source
+  engine::Ref<engine::Widget> transition;
+  ObjRef Panel_Dashboard, Panel_Left, Panel_Right, Panel_Doors, Panel_Pause, Panel_WinFail,
+      Panel_Tutorial, Panel_DrivingMode;
+  ObjRef btn_steer_left, btn_steer_right;
+  engine::Ref<TouchSteeringWheel> steering_wheel;
+  ObjRef automatic_gearbox, manual_gearbox;
+  LabelRef speed_metrics, val_timer;
+  ObjRef sprite_gas, sprite_brake, sprite_start_engine, timer_single_player, btn_show_players_mp,
+      pause_btn_restart;
+  engine::Ref<Popup> popup;
+  engine::Ref<engine::AudioSource> sound_popup_green, sound_popup_red, sound_level_complete;
+  std::vector<engine::Ref<engine::AudioSource>> sounds_scary;
+  ObjRef winfail_withnext, winfail_withoutnext, container_win, container_fail;
+  LabelRef wf_title, wf_tot_passengers, wf_xp, wf_mistakes, wf_routes_ontime;
+  ObjRef btn_BonusXP, btn_PassLevel;
+  LabelRef txtBonusXP;
+  LabelRef val_speed;
+  ObjRef rpm_needle;  // rotated about z by the engine speed
+  LabelRef value_gear, val_points, val_passengers;
+  engine::Ref<engine::UiSlider> brake_meter;
+  ObjRef pass_happy, pass_medium, pass_sad;
+  ObjRef sprite_doors_open, sprite_doors_close, panel_cinematic_down, panel_cinematic_up,
+      panel_mp_stats;
+  engine::Ref<engine::UiPlayAnimation> btn_doors_anim;
+  ObjRef sprite_blink_left_on, sprite_blink_left_off, sprite_blink_right_on, sprite_blink_right_off,
+      hazards_on, hazards_off;
+  ObjRef sprite_lights_off, sprite_low_beam_btn, sprite_high_beam_btn;
+  ObjRef gear_drive_on, gear_drive_off, gear_reverse_on, gear_reverse_off;
+  std::vector<ObjRef> tutorial_pages;  // 4
+
+  // Run-time references and state filled by the set-up.
+  ObjRef tempMap, tempRoute, tempVehicle;
+  engine::Ref<Map> map;
+  engine::Ref<Route> route;
+  engine::Ref<MultiplayerMain> mp_main;
+  std::int32_t spawn_id = 0;
+  engine::Vec3 spawnPosition{0, 0, 0};  // spawnPos: where the bus starts
+  engine::Quat spawnRotation{1, 0, 0, 0};
+  engine::Ref<VehicleController> vController;
+  engine::Ref<engine::EngineSound> soundController;
+  engine::Ref<Vehicle> vehicle;
+  bool disable_fog = false;
+  ObjRef fx_weather, rainInt;
+  bool manual_transmission = false;
+  engine::Color init_timer_color{1, 1, 1, 1};
+  float initial_last_update = 0;
+  bool fade_to_transparent = false;
+  bool go = false;
+
+  // Drive state.
+  std::int32_t xp_points = 0;
+  std::int32_t sec_to_next_stop = 60;
+  float late_update_busstop = 0;
+  std::int32_t current_bus_station = 0;
+  std::int32_t tot_passengers = 0;
+  std::int32_t tot_mistakes = 0;
+  std::int32_t tot_routes_on_time = 0;
+  bool bad_action = false;
+  std::int32_t emoticon_state = 0;
+  float late_update_badaction = 0;
+  std::int32_t brakeFault = 0;
+  bool ignited_engine = false;
+  float engine_last_update = 0;
+  bool doneOnce = false;
+  std::int32_t playtime = 0;
+  float lastupdate_playtime = 0;
+  bool win_or_fail = false;
+  std::int32_t tut_page_index = 0;
+  bool gear_reverse = false;
+  bool manual_gear_set = false;  // the gearbox was switched to manual once
+
+  // Set-up.
+  static std::string GetMapName();
+  static std::string GetRouteName();
+  void DeviceRange();
+  void CameraCullDistances(float normal, float t, float s);
+  void SetWeather(int w);
+  void HideMainPanels(bool on);
+  void SetGUISteering();
+  void DrivingModeSet();
+
+  // Called by the bus, the police car and the driver input.
+  void BusStop(bool on);
+  void Crash();
+  void PlayScarySounds();
+  void PopupXP(const std::string& msg, int col, int xps);
+  void WinFail(bool win, const std::string& msg);
+  void Pause(bool on);
+  void Tutorial(bool close_tutorial);
+  void ShowMultiplayerStats();
+  void StartEngine();
+  void OnRewardXpBonus();
+  void PassLevelAds();
+
+  // HUD button faces.
+  void TurnSignals(int dir);
+  void HeadlightsPhase(int p);
+  void AutoGearSwitch(int g);
+
+  // The countdown as the HUD shows it: "-01:15", "00:05", "100:00".
+  static std::string FormatCountdown(int seconds);
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+
+  template <class F>
+  static void Reflect(F& f) {
+    f.Field("main_camera", &MainGameplay::main_camera);
+    f.Field("sun_light", &MainGameplay::sun_light);
+    f.Field("skidmarks", &MainGameplay::skidmarks);
+    f.Field("transition", &MainGameplay::transition);
+    f.Field("Panel_Dashboard", &MainGameplay::Panel_Dashboard);
+    f.Field("Panel_Left", &MainGameplay::Panel_Left);
+    f.Field("Panel_Right", &MainGameplay::Panel_Right);
+    f.Field("Panel_Doors", &MainGameplay::Panel_Doors);
+    f.Field("Panel_Pause", &MainGameplay::Panel_Pause);
+    f.Field("Panel_WinFail", &MainGameplay::Panel_WinFail);
+    f.Field("Panel_Tutorial", &MainGameplay::Panel_Tutorial);
+    f.Field("Panel_DrivingMode", &MainGameplay::Panel_DrivingMode);
+    f.Field("btn_steer_left", &MainGameplay::btn_steer_left);
+    f.Field("btn_steer_right", &MainGameplay::btn_steer_right);
+    f.Field("steering_wheel", &MainGameplay::steering_wheel);
+    f.Field("automatic_gearbox", &MainGameplay::automatic_gearbox);
+    f.Field("manual_gearbox", &MainGameplay::manual_gearbox);
+    f.Field("speed_metrics", &MainGameplay::speed_metrics);
+    f.Field("val_timer", &MainGameplay::val_timer);
+    f.Field("sprite_gas", &MainGameplay::sprite_gas);
+    f.Field("sprite_brake", &MainGameplay::sprite_brake);
+    f.Field("sprite_start_engine", &MainGameplay::sprite_start_engine);
+    f.Field("timer_single_player", &MainGameplay::timer_single_player);
+    f.Field("btn_show_players_mp", &MainGameplay::btn_show_players_mp);
+    f.Field("pause_btn_restart", &MainGameplay::pause_btn_restart);
+    f.Field("popup", &MainGameplay::popup);
+    f.Field("sound_popup_green", &MainGameplay::sound_popup_green);
+    f.Field("sound_popup_red", &MainGameplay::sound_popup_red);
+    f.Field("sound_level_complete", &MainGameplay::sound_level_complete);
+    f.Field("sounds_scary", &MainGameplay::sounds_scary);
+    f.Field("winfail_withnext", &MainGameplay::winfail_withnext);
+    f.Field("winfail_withoutnext", &MainGameplay::winfail_withoutnext);
+    f.Field("container_win", &MainGameplay::container_win);
+    f.Field("container_fail", &MainGameplay::container_fail);
+    f.Field("wf_title", &MainGameplay::wf_title);
+    f.Field("wf_tot_passengers", &MainGameplay::wf_tot_passengers);
+    f.Field("wf_xp", &MainGameplay::wf_xp);
+    f.Field("wf_mistakes", &MainGameplay::wf_mistakes);
+    f.Field("wf_routes_ontime", &MainGameplay::wf_routes_ontime);
+    f.Field("btn_BonusXP", &MainGameplay::btn_BonusXP);
+    f.Field("btn_PassLevel", &MainGameplay::btn_PassLevel);
+    f.Field("txtBonusXP", &MainGameplay::txtBonusXP);
+    f.Field("val_speed", &MainGameplay::val_speed);
+    f.Field("rpm_needle", &MainGameplay::rpm_needle);
+    f.Field("value_gear", &MainGameplay::value_gear);
+    f.Field("val_points", &MainGameplay::val_points);
+    f.Field("val_passengers", &MainGameplay::val_passengers);
+    f.Field("brake_meter", &MainGameplay::brake_meter);
+    f.Field("pass_happy", &MainGameplay::pass_happy);
+    f.Field("pass_medium", &MainGameplay::pass_medium);
+    f.Field("pass_sad", &MainGameplay::pass_sad);
+    f.Field("sprite_doors_open", &MainGameplay::sprite_doors_open);
+    f.Field("sprite_doors_close", &MainGameplay::sprite_doors_close);
+    f.Field("panel_cinematic_down", &MainGameplay::panel_cinematic_down);
+    f.Field("panel_cinematic_up", &MainGameplay::panel_cinematic_up);
+    f.Field("panel_mp_stats", &MainGameplay::panel_mp_stats);
+    f.Field("btn_doors_anim", &MainGameplay::btn_doors_anim);
+    f.Field("sprite_blink_left_on", &MainGameplay::sprite_blink_left_on);
+    f.Field("sprite_blink_left_off", &MainGameplay::sprite_blink_left_off);
+    f.Field("sprite_blink_right_on", &MainGameplay::sprite_blink_right_on);
+    f.Field("sprite_blink_right_off", &MainGameplay::sprite_blink_right_off);
+    f.Field("hazards_on", &MainGameplay::hazards_on);
+    f.Field("hazards_off", &MainGameplay::hazards_off);
+    f.Field("sprite_lights_off", &MainGameplay::sprite_lights_off);
+    f.Field("sprite_low_beam_btn", &MainGameplay::sprite_low_beam_btn);
+    f.Field("sprite_high_beam_btn", &MainGameplay::sprite_high_beam_btn);
+    f.Field("gear_drive_on", &MainGameplay::gear_drive_on);
+    f.Field("gear_drive_off", &MainGameplay::gear_drive_off);
+    f.Field("gear_reverse_on", &MainGameplay::gear_reverse_on);
+    f.Field("gear_reverse_off", &MainGameplay::gear_reverse_off);
+    f.Field("tutorial_pages", &MainGameplay::tutorial_pages);
+  }
+};
+
+}  // namespace game
