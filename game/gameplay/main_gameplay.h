@@ -45,6 +45,10 @@ class MainGameplay : public engine::Component {
   // True while the drive is paused; traffic, police and crossings read it.
   static bool paused;
 
+  // False in fixture scenes that wire a bus by hand: the controller then builds nothing at
+  // creation (no map, route, bus or weather) and only runs the drive.
+  bool build_drive = true;
+
   // Scene references (scene data).
   engine::Ref<CameraControl> main_camera;
   engine::Ref<engine::Light> sun_light;
@@ -158,6 +162,7 @@ class MainGameplay : public engine::Component {
 
   template <class F>
   static void Reflect(F& f) {
+    f.Field("build_drive", &MainGameplay::build_drive);
     f.Field("main_camera", &MainGameplay::main_camera);
     f.Field("sun_light", &MainGameplay::sun_light);
     f.Field("skidmarks", &MainGameplay::skidmarks);
