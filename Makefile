@@ -14,8 +14,18 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# With no display: a headless demo drive of the tutorial route on a scratch profile, whose
+# result line is the report.
 play: build
-	@$(BUILD)/bin/kerbside $(ARGS)
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  tmp=$$(mktemp -d); \
+	  echo "no display: a headless demo drive of map 0, route 0"; \
+	  $(BUILD)/bin/kerbside --headless --demo --map 0 --route 0 --seed 1 \
+	    --profile $$tmp/profile.sqlite $(ARGS); status=$$?; \
+	  rm -rf $$tmp; exit $$status; \
+	else \
+	  $(BUILD)/bin/kerbside $(ARGS); \
+	fi
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/drive_options.h"
+
 namespace app {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
@@ -12,13 +14,38 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--seconds", out.seconds, "stop after this much game time")
       ->check(CLI::PositiveNumber);
   cli.add_option("--seed", out.seed, "seed of the random source (same seed, same run)");
-  cli.add_option("--profile", out.profile, "player profile file (default: profile.sqlite in the data folder)");
+  cli.add_option("--profile", out.profile,
+                 "player profile file (default: profile.sqlite in the data folder)");
   cli.add_option("--data-dir", out.dataDir, "folder for the profile, logs and device id");
-  cli.add_option("--settings", out.settings, "settings file (default: settings.json in the data folder)");
+  cli.add_option("--settings", out.settings,
+                 "settings file (default: settings.json in the data folder)");
   cli.add_option("--assets", out.assets, "root of the asset tree (default: beside the executable)");
   cli.add_option("--log-level", out.logLevel, "debug, info, warning, error or off")
       ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
-  cli.add_option("--scene", out.scene, "start in this scene of the build list");
+  cli.add_option("--scene", out.scene,
+                 "start in this scene of the build list (Gameplay starts a drive through "
+                 "LoadGameplay)");
+  cli.add_option("--map", out.map, "start a drive on this map (0..12)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--route", out.route,
+                 "the route of the map (default 0; map 0 route 0 is the tutorial)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--bus", out.bus, "drive this bus (stored as the profile's chosen bus)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--free-ride", out.freeRide, "a free ride on the map instead of a route");
+  const CLI::Validator weatherCheck(
+      [](const std::string& s) {
+        return ParseWeather(s) ? std::string()
+                               : "unknown weather '" + s + "'; use one of: " + WeatherChoices();
+      },
+      "WEATHER");
+  cli.add_option_function<std::string>(
+         "--weather", [&out](const std::string& s) { out.weather = ParseWeather(s); },
+         "weather of a free ride: clear, rain, snow or fog, night-... for the night, or a "
+         "preset name or number")
+      ->check(weatherCheck);
+  cli.add_flag("--demo", out.demo,
+               "the demo driver drives the route; prints its result line and exits when done");
   cli.add_flag("--stats", out.stats, "print frame-time and simulation-rate figures at exit");
   cli.add_option("--screenshot", out.screenshot,
                  "save the last frame rendered before the run ends as a PNG (needs a window)");

@@ -7,18 +7,24 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::optional<long long> frames;   // stop after this many frames
-  std::optional<double> seconds;     // stop after this much game time
+  std::optional<long long> frames;  // stop after this many frames
+  std::optional<double> seconds;    // stop after this much game time
   std::uint64_t seed = 1;
-  std::string profile;               // empty: <data dir>/profile.sqlite
-  std::string dataDir;               // empty: the platform's data folder
-  std::string settings;              // empty: <data dir>/settings.json
-  std::string assets;                // empty: the tree beside the executable
+  std::string profile;   // empty: <data dir>/profile.sqlite
+  std::string dataDir;   // empty: the platform's data folder
+  std::string settings;  // empty: <data dir>/settings.json
+  std::string assets;    // empty: the tree beside the executable
   std::string logLevel = "info";
-  std::string scene;                 // empty: the first scene of the build list
+  std::string scene;  // empty: the first scene of the build list
   bool stats = false;
-  std::string screenshot;            // save the last frame rendered here at exit
+  std::string screenshot;  // save the last frame rendered here at exit
   bool fullscreen = false;
+
+  // The drive to start (see drive_options.h).
+  std::optional<int> map, route, bus;
+  bool freeRide = false;
+  std::optional<int> weather;  // a Weather value
+  bool demo = false;           // the demo driver drives; the run ends with its result
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once

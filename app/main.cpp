@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <typeinfo>
 
 #include "app/build_list.h"
 #include "app/command_line.h"
+#include "app/demo_session.h"
+#include "app/drive_options.h"
 #include "app/runner.h"
 #include "engine/assets/asset_database.h"
 #include "engine/audio/audio_module.h"
@@ -15,10 +19,10 @@
 #include "engine/input/input_module.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform_module.h"
-#include "engine/platform/screen.h"
-#include "engine/render/rendering.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/screen.h"
 #include "engine/pool/pool_manager.h"
+#include "engine/render/rendering.h"
 #include "engine/services/house_ad_screen.h"
 #include "engine/services/services_module.h"
 #include "engine/ui/ui_module.h"
@@ -26,6 +30,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Game seconds a demo may take before the run gives up on it.
+constexpr double kDemoSecondsCap = 3600;
 
 std::string ExecutableDir() {
   std::error_code ec;
@@ -57,14 +64,31 @@ int main(int argc, char** argv) {
 
   auto& platform = engine.AddModule<engine::PlatformModule>(opts.dataDir);
   const std::string dataDir = platform.dataFolder();
-  if (platform.EnsureDataFolder()) engine::Log::AddFile((fs::path(dataDir) / "kerbside.log").string());
+  if (platform.EnsureDataFolder())
+    engine::Log::AddFile((fs::path(dataDir) / "kerbside.log").string());
   const std::string assetRoot =
-      opts.assets.empty() ? (fs::path(ExecutableDir()) / ".." / "assets").lexically_normal().string()
-                          : opts.assets;
-  engine.AddModule<engine::AssetDatabase>(assetRoot);
+      opts.assets.empty()
+          ? (fs::path(ExecutableDir()) / ".." / "assets").lexically_normal().string()
+          : opts.assets;
+  const auto& assets = engine.AddModule<engine::AssetDatabase>(assetRoot);
   const std::string profile =
       opts.profile.empty() ? (fs::path(dataDir) / "profile.sqlite").string() : opts.profile;
   engine.AddModule<engine::PreferenceStore>(profile);
+
+  // A drive asked for on the command line: its content must exist, then the drive
+  // parameters are set as the menu would set them.
+  if (app::WantsDrive(opts) || opts.scene == "Gameplay") {
+    for (const std::string& path : app::DriveContentPaths(opts))
+      if (!assets.Exists(path, typeid(engine::ObjectTemplate))) {
+        std::fprintf(stderr,
+                     "kerbside: no '%s' in the asset tree %s: check --map, --route and --bus\n",
+                     path.c_str(), assetRoot.c_str());
+        return 2;
+      }
+    if (opts.weather && !opts.freeRide)
+      engine::Log::Warning("--weather applies to free rides; a career route keeps its own weather");
+  }
+  app::ApplyDriveOptions(opts);
 
   if (!opts.headless && !CanOpenWindow()) {
     engine::Log::Info("no display: running headless");
@@ -122,18 +146,26 @@ int main(int argc, char** argv) {
 
   app::RegisterBuildList(engine);
 
-  app::RunLimits limits{opts.frames, opts.seconds};
+  app::RunLimits limits{opts.frames, opts.seconds, {}};
+  std::optional<app::DemoSession> demo;
+  if (opts.demo) {
+    demo.emplace(engine);
+    limits.until = [&demo] { return demo->finished(); };
+    // A demo drive ends by itself; the cap only stops a driver that never gets there.
+    if (!limits.frames && !limits.seconds) limits.seconds = kDemoSecondsCap;
+  }
   // Headless without limits: a short attract run. With a window: until it is closed.
   if (opts.headless && !limits.frames && !limits.seconds) limits.seconds = 10.0;
 
-  if (opts.scene.empty())
+  const std::string startScene = app::StartScene(opts);
+  if (startScene.empty())
     engine.scenes().LoadScene(0);
-  else if (!engine.scenes().LoadScene(opts.scene))
+  else if (!engine.scenes().LoadScene(startScene))
     return 2;
   engine.Tick(0);  // the first load happens at the end of this frame
 
-  const app::RunStats stats = opts.headless ? app::RunHeadless(engine, limits)
-                                            : app::RunRealTime(engine, limits, 0);
+  const app::RunStats stats =
+      opts.headless ? app::RunHeadless(engine, limits) : app::RunRealTime(engine, limits, 0);
   if (!opts.screenshot.empty()) {
     std::string why;
     if (renderer.SaveLastFrame(opts.screenshot, why))
@@ -141,14 +173,32 @@ int main(int argc, char** argv) {
     else
       engine::Log::Error("screenshot: " + opts.screenshot + " not saved: " + why);
   }
-  std::printf("run: scene=%s frames=%lld game_s=%.2f\n", engine.scenes().activeSceneName().c_str(),
-              stats.frames, stats.gameSeconds);
+  int status = 0;
+  if (demo) {
+    if (demo->finished()) {
+      std::printf("%s\n", demo->ResultLine().c_str());
+      // A driver that gave up did not show the drive working: not a success.
+      if (demo->gaveUp()) status = 3;
+    } else {
+      // Said as it is: a demo that did not get to its end is a failed run.
+      std::fprintf(stderr,
+                   "kerbside: the demo drive did not finish (%s after %.0f s of game time)\n",
+                   demo->started() ? "stopped" : "no drive started", stats.gameSeconds);
+      if (const std::string line = demo->ResultLine(); !line.empty())
+        std::fprintf(stderr, "%s\n", line.c_str());
+      status = 3;
+    }
+  } else {
+    std::printf("run: scene=%s frames=%lld game_s=%.2f\n",
+                engine.scenes().activeSceneName().c_str(), stats.frames, stats.gameSeconds);
+  }
   if (opts.stats) {
     const double avgMs = stats.frames > 0 ? stats.wallSeconds * 1000.0 / stats.frames : 0;
     const double rate = stats.wallSeconds > 0 ? stats.gameSeconds / stats.wallSeconds : 0;
-    std::printf("stats: frames=%lld wall_s=%.3f avg_frame_ms=%.3f worst_frame_ms=%.3f sim_rate=%.1fx\n",
-                stats.frames, stats.wallSeconds, avgMs, stats.worstFrameMs, rate);
+    std::printf(
+        "stats: frames=%lld wall_s=%.3f avg_frame_ms=%.3f worst_frame_ms=%.3f sim_rate=%.1fx\n",
+        stats.frames, stats.wallSeconds, avgMs, stats.worstFrameMs, rate);
   }
   std::fflush(stdout);
-  return 0;
+  return status;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -11,6 +12,8 @@ namespace app {
 struct RunLimits {
   std::optional<long long> frames;
   std::optional<double> seconds;  // of game time
+  // Checked after every frame; the run ends when it returns true (the demo's end).
+  std::function<bool()> until;
 };
 
 struct RunStats {
@@ -21,7 +24,8 @@ struct RunStats {
 };
 
 // Headless: a fixed frame time, as fast as the machine goes, until a limit or a quit.
-RunStats RunHeadless(engine::Engine& engine, const RunLimits& limits, double frameTime = 1.0 / 60.0);
+RunStats RunHeadless(engine::Engine& engine, const RunLimits& limits,
+                     double frameTime = 1.0 / 60.0);
 
 // With a window: each frame lasts as long as it really took (vsync paces it), until a limit,
 // a quit or the window closes. targetFrameRate > 0 caps the rate when vsync does not.

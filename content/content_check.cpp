@@ -1,11 +1,12 @@
 #include "content/content_check.h"
 
+#include "content/buses/buses_writer.h"
 #include "content/maps/maps.h"
 #include "content/media/sound_catalog.h"
-#include "content/pieces/pieces_writer.h"
-#include "content/stops/stops_writer.h"
 #include "content/media/texture_catalog.h"
+#include "content/pieces/pieces_writer.h"
 #include "content/scenes.h"
+#include "content/stops/stops_writer.h"
 #include "engine/assets/asset_database.h"
 #include "engine/core/engine.h"
 
@@ -21,13 +22,15 @@ std::vector<std::string> CheckTree(const std::string& root) {
     if (!db.Load<engine::ObjectTemplate>(path)) problems.push_back(path + ": missing or invalid");
   }
   // Templates, text and materials of every piece, map, route, free ride and multiplayer map.
-  for (const std::vector<std::string>& paths : {PiecePaths(), StopPaths(), MapPaths()})
+  for (const std::vector<std::string>& paths : {PiecePaths(), StopPaths(), MapPaths(), BusPaths()})
     for (const std::string& path : paths)
       if (!db.Load(path)) problems.push_back(path + ": missing or invalid");
   for (const auto& sound : media::kSounds)
-    if (!db.Load<engine::AudioClip>(sound.path)) problems.push_back(std::string(sound.path) + ": missing or invalid");
+    if (!db.Load<engine::AudioClip>(sound.path))
+      problems.push_back(std::string(sound.path) + ": missing or invalid");
   for (const auto& texture : media::kTextures)
-    if (!db.Load<engine::Texture>(texture.path)) problems.push_back(std::string(texture.path) + ": missing or invalid");
+    if (!db.Load<engine::Texture>(texture.path))
+      problems.push_back(std::string(texture.path) + ": missing or invalid");
   for (const std::string& line : log.lines())
     if (line.rfind("[error]", 0) == 0) problems.push_back(line.substr(8));
   return problems;

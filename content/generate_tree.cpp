@@ -1,5 +1,6 @@
 #include "content/generate_tree.h"
 
+#include "content/buses/buses_writer.h"
 #include "content/default_settings.h"
 #include "content/maps/maps.h"
 #include "content/media/media.h"
@@ -16,6 +17,7 @@ void GenerateTree(ContentWriter& out, std::uint64_t seed) {
     for (const auto& f : files) out.WriteBinary(f.path, f.extension, f.bytes);
   WritePieces(out, seed);
   WriteStops(out, seed);
+  WriteBuses(out, seed);
   WriteMaps(out, seed);
 }
 

@@ -1,8 +1,8 @@
 #include "content/scenes.h"
 
+#include "content/scenes/gameplay_scene.h"
 #include "content/showcase.h"
 #include "engine/assets/object_template.h"
-
 #include "engine/core/engine.h"
 #include "game/frontend/scene_advance.h"
 
@@ -16,15 +16,25 @@ struct PlaceholderScene {
   const char* label;
 };
 
-// Until the front end and the drive exist, each scene says what it stands for and the boot
-// chain moves on by itself, through the engine's real scene loads.
+// Until the front end exists, each of its scenes says what it stands for and the boot chain
+// moves on by itself, through the engine's real scene loads.
 constexpr PlaceholderScene kScenes[] = {
     {"Startup", "Logo", 1.0f, "start-up loading screen (placeholder)"},
     {"Logo", "MainMenu", 1.0f, "logo (placeholder)"},
     {"MainMenu", "", 0.0f, "main menu (placeholder)"},
-    {"LoadGameplay", "Gameplay", 0.0f, "loading the drive (placeholder)"},
-    {"Gameplay", "", 0.0f, "gameplay (placeholder)"},
 };
+
+// The in-between scene: one object with the component that moves on to the drive or the menu.
+void WriteLoadGameplayScene(ContentWriter& out) {
+  const engine::Json scene = {
+      {"objects", {{{"name", "LoadGameplay"}, {"components", {{{"type", "LoadGameplay"}}}}}}}};
+  engine::ErrorList errors;
+  if (!engine::ObjectTemplate::Parse(scene, "Scenes/LoadGameplay", errors)) {
+    for (const std::string& e : errors.errors()) out.AddError(e);
+    return;
+  }
+  out.WriteJson("Scenes/LoadGameplay", scene);
+}
 
 }  // namespace
 
@@ -47,6 +57,8 @@ void WriteScenes(ContentWriter& out) {
     }
     out.WriteJson(std::string("Scenes/") + s.name, scene);
   }
+  WriteLoadGameplayScene(out);
+  scenes::WriteGameplayScene(out);
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/maps/map_template.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "content/maps/json_objects.h"
@@ -242,6 +243,43 @@ Json Roads(const std::vector<MapMesh>& meshes) {
   return group;
 }
 
+// What the wheels stand on: the road surface level over the whole map and its margin. A
+// flat map needs one box whose top is the road; a map with hills gets the height grid as a
+// triangle mesh. It stays on layer 0, which the bus's crash reporting ignores.
+Json GroundCollider(const city::MapData& map) {
+  constexpr float margin = 250.0f;
+  const float x0 = map.bounds.min.x - margin, x1 = map.bounds.max.x + margin;
+  const float z0 = map.bounds.min.z - margin, z1 = map.bounds.max.z + margin;
+  Json ground = {{"name", "GroundCollider"}, {"components", Json::array()}};
+  const city::Terrain& t = map.terrain;
+  if (t.heights.empty() || t.MaxHeight() - t.MinHeight() < 0.01f) {
+    const float top = t.heights.empty() ? 0.0f : t.MaxHeight();
+    ground["components"].push_back(BoxCollider({(x0 + x1) * 0.5f, top - 0.5f, (z0 + z1) * 0.5f},
+                                               {x1 - x0, 1.0f, z1 - z0}, false));
+    return ground;
+  }
+  // Twice the height grid's cell keeps the mesh small; roads are built on the same
+  // interpolated heights, so the difference under a wheel is a few centimetres.
+  const float step = std::max(t.cell * 2.0f, 10.0f);
+  const int nx = static_cast<int>(std::ceil((x1 - x0) / step)) + 1;
+  const int nz = static_cast<int>(std::ceil((z1 - z0) / step)) + 1;
+  Json vertices = Json::array();
+  for (int iz = 0; iz < nz; ++iz)
+    for (int ix = 0; ix < nx; ++ix) {
+      const float x = std::min(x0 + ix * step, x1), z = std::min(z0 + iz * step, z1);
+      vertices.push_back(V3({x, t.HeightAt(x, z), z}));
+    }
+  Json triangles = Json::array();
+  for (int iz = 0; iz + 1 < nz; ++iz)
+    for (int ix = 0; ix + 1 < nx; ++ix) {
+      const int a = iz * nx + ix, b = a + nx, c = b + 1, d = a + 1;
+      for (int i : {a, b, c, a, c, d}) triangles.push_back(i);
+    }
+  ground["components"].push_back(
+      {{"type", "MeshCollider"}, {"vertices", vertices}, {"triangles", triangles}});
+  return ground;
+}
+
 }  // namespace
 
 std::string JunctionName(size_t junction) {
@@ -276,6 +314,7 @@ engine::Json BuildMapTemplate(const city::MapData& map, const std::vector<MapMes
       {"children", Json::array()}};
   auto& kids = root["children"];
   kids.push_back(Roads(meshes));
+  kids.push_back(GroundCollider(map));
   kids.push_back(Junctions(map));
   kids.push_back(Crossings(map));
   kids.push_back(LevelCrossings(map));

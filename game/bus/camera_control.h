@@ -51,6 +51,17 @@ class CameraControl : public engine::Component {
     f.Field("DefaultCamera", &CameraControl::DefaultCamera);
     f.Field("m_camFixed", &CameraControl::m_camFixed);
   }
+
+ private:
+  // Enables the fixed behaviour on point (fallback when the point was never handed over).
+  void FixedView(const engine::Ref<engine::Object>& point,
+                 const engine::Ref<engine::Object>& fallback);
+  // What every view switch does besides the behaviours: meshes, driver figure, mirrors, rain.
+  void ShowBody(bool inside);
+  void ShowMeshes(bool inside);
+  void SwitchBusViews(bool inside);
+
+  bool parked_ = false;  // in the bus-stop view
 };
 
 }  // namespace game

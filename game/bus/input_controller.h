@@ -20,6 +20,8 @@ class Object;
 namespace game {
 
 class MainGameplay;
+class Vehicle;
+class VehicleController;
 
 class InputController : public engine::Component, public engine::UiEventHandler {
  public:
@@ -92,6 +94,16 @@ class InputController : public engine::Component, public engine::UiEventHandler 
     f.Field("seatbelt", &InputController::seatbelt);
     f.Field("gear_knob", &InputController::gear_knob);
   }
+
+ private:
+  // The drive's parts a role needs; null (with an error line naming the button) when absent.
+  MainGameplay* Gameplay(const char* role) const;
+  VehicleController* Controller(const char* role) const;
+  Vehicle* Bus(const char* role) const;
+  void LoadThroughLoadingScene();
+  void AnimateKnob();
+
+  bool leaving_ = false;  // this button has asked for a scene change
 };
 
 }  // namespace game

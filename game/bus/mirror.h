@@ -1,6 +1,8 @@
 #pragma once
 // One mirror surface: shows a fixed exterior texture, or the live rear-view image while the
 // driver's views are in use.
+#include <memory>
+
 #include "engine/assets/asset.h"
 #include "engine/assets/reflection.h"
 #include "engine/core/component.h"
@@ -21,6 +23,11 @@ class Mirror : public engine::Component {
     f.Field("exterior", &Mirror::exterior);
     f.Field("interior", &Mirror::interior);
   }
+
+ private:
+  // The texture shown when on: `interior`, else the rear camera's image (made on first use).
+  std::shared_ptr<engine::Texture> LiveImage();
+  bool warned_ = false;  // a content problem is reported once
 };
 
 }  // namespace game

@@ -1,42 +1,40 @@
 #include "game/bus/slider_sensitivity.h"
 
-#include "engine/audio/audio_source.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/renderer.h"
-#include "engine/render/text_mesh.h"
-#include "engine/ui/label.h"
-#include "engine/ui/play_animation.h"
+#include "engine/core/log.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/widget.h"
-#include "engine/vehicle/axles.h"
-#include "engine/vehicle/engine_sound.h"
-#include "game/bus/cam_fixed.h"
-#include "game/bus/cam_interior.h"
-#include "game/bus/cam_mouse_orbit.h"
-#include "game/bus/camera_control.h"
-#include "game/bus/car_cameras.h"
-#include "game/bus/door.h"
-#include "game/bus/mirror.h"
-#include "game/bus/touch_steering_wheel.h"
-#include "game/bus/vehicle.h"
-#include "game/bus/vehicle_controller.h"
-#include "game/bus/vehicle_light.h"
-#include "game/bus/wipers.h"
-#include "game/gameplay/main_gameplay.h"
-#include "game/gameplay/popup.h"
+#include "game/gameplay/level.h"
 
 namespace game {
 
 KB_COMPONENT(SliderSensitivity)
 
-// Placeholder bodies, replaced as each part is built.
-void SliderSensitivity::OnPressBackground(bool) {}
-void SliderSensitivity::OnDragBackground() {}
-void SliderSensitivity::OnPressForeground(bool) {}
-void SliderSensitivity::OnDragForeground() {}
-void SliderSensitivity::OnPress(bool) {}
-void SliderSensitivity::ChangeSlider() {}
+void SliderSensitivity::OnPressBackground(bool) {
+  ChangeSlider();
+}
+void SliderSensitivity::OnDragBackground() {
+  ChangeSlider();
+}
+void SliderSensitivity::OnPressForeground(bool) {
+  ChangeSlider();
+}
+void SliderSensitivity::OnDragForeground() {
+  ChangeSlider();
+}
+void SliderSensitivity::OnPress(bool down) {
+  // The press itself moves nothing yet; the value is final on release.
+  if (!down) ChangeSlider();
+}
+
+void SliderSensitivity::ChangeSlider() {
+  if (!slider) {
+    engine::Log::Errorf("SliderSensitivity on '{}': no slider set, sensitivity left as it is",
+                        name());
+    return;
+  }
+  // The slider runs 0..1; the tilt gain 0.5..1.5.
+  const float sensitivity = slider->value + 0.5f;
+  engine::Log::Infof("sensitivity {}", sensitivity);
+  Level::SetSensitivity(sensitivity);
+}
 
 }  // namespace game

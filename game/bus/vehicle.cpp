@@ -1,71 +1,108 @@
+// The bus body's life: creation, the start of the drive, and the order of its per-frame and
+// per-physics-step work. The steps themselves live in vehicle_stop.cpp (stops, boarding and
+// alighting), vehicle_signals.cpp (lamps and indicators) and vehicle_body.cpp (kneeling,
+// collisions, sounds and other body effects).
 #include "game/bus/vehicle.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/renderer.h"
-#include "engine/render/text_mesh.h"
-#include "engine/ui/label.h"
-#include "engine/ui/play_animation.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/widget.h"
 #include "engine/vehicle/axles.h"
-#include "engine/vehicle/engine_sound.h"
-#include "game/bus/cam_fixed.h"
-#include "game/bus/cam_interior.h"
-#include "game/bus/cam_mouse_orbit.h"
-#include "game/bus/camera_control.h"
-#include "game/bus/car_cameras.h"
 #include "game/bus/door.h"
 #include "game/bus/mirror.h"
-#include "game/bus/touch_steering_wheel.h"
-#include "game/bus/vehicle.h"
 #include "game/bus/vehicle_controller.h"
+#include "game/bus/vehicle_detail.h"
 #include "game/bus/vehicle_light.h"
 #include "game/bus/wipers.h"
+#include "game/gameplay/level.h"
 #include "game/gameplay/main_gameplay.h"
-#include "game/gameplay/popup.h"
+#include "game/gameplay/route.h"
 
 namespace game {
 
 KB_COMPONENT(Vehicle)
 
-// Placeholder bodies, replaced as each part is built.
-void Vehicle::BusDoors() {}
-void Vehicle::AddPassengerSitDown(int) {}
-int Vehicle::GetPassengerToExit() {
+void Vehicle::Awake() {
+  axles = object().GetComponent<engine::Axles>();
+}
+
+void Vehicle::Start() {
+  if (engine::Camera* cam = RearCam.get()) cam->SetEnabled(false);
+  Blinkers(0, false);
+  Headlights(0);
+  RearLights(false);
+  StopLights(false);
+  if (engine::ParticleSystem* smoke = smoke_system.get(); smoke && smoke->isPlaying())
+    smoke->Stop();
+  if (engine::Axles* a = axles.get()) init_suspensionTravel = a->frontAxle.suspensionTravel;
+  HideSitPassengers();
+
+  // The countdown to the first stop.
+  if (Level::free_ride == 0)
+    if (MainGameplay* m = main.get())
+      if (const Route* r = m->route.get(); r && !r->stations_time.empty())
+        m->sec_to_next_stop = r->stations_time.front();
+
+  last_update_crash = vehicle_detail::Now();
+  prevPosition = transform().position();
+}
+
+void Vehicle::LateUpdate() {
+  CheckArrival();
+  CheckDeparture();
+  StepAlighting();
+  StepBlinkers();
+  StepBodyEffects();
+}
+
+void Vehicle::FixedUpdate() {
+  StepKneeling();
+}
+
+float Vehicle::Speed() const {
+  if (const MainGameplay* m = main.get())
+    if (const VehicleController* c = m->vController.get()) return c->vehicleSpeed;
   return 0;
 }
-void Vehicle::PassengerExitBus(bool) {}
-void Vehicle::HideSitPassengers() {}
-void Vehicle::Headlights(int) {}
-int Vehicle::HeadlightSwitch() {
-  return headlight_phase;
+
+std::vector<engine::Ref<engine::Object>>& Vehicle::SeatGroup(int t) {
+  switch (t) {
+    case 1:
+      return passengers_sit_tip1;
+    case 2:
+      return passengers_sit_tip2;
+    case 3:
+      return passengers_sit_tip3;
+    case 4:
+      return passengers_sit_tip4;
+    case 5:
+      return passengers_sit_tip5;
+    case 6:
+      return passengers_sit_tip6;
+    default:
+      return passengers_sit_tip0;
+  }
 }
-void Vehicle::TurnSignals(int) {}
-void Vehicle::Blinkers(int, bool) {}
-void Vehicle::Hazards() {}
-void Vehicle::HazardLights(bool) {}
-void Vehicle::StopLights(bool) {}
-void Vehicle::RearLights(bool) {}
-void Vehicle::Horn(bool) {}
-void Vehicle::WiperSwitch() {}
-void Vehicle::SwitchMirrors(bool) {}
-void Vehicle::SwitchRain(bool) {}
-void Vehicle::Suspensions(bool) {}
-std::vector<engine::Ref<engine::Object>>& Vehicle::SeatGroup(int) {
-  return passengers_sit_tip0;
+
+std::int32_t& Vehicle::SeatIndex(int t) {
+  switch (t) {
+    case 1:
+      return pass_sit_index_1;
+    case 2:
+      return pass_sit_index_2;
+    case 3:
+      return pass_sit_index_3;
+    case 4:
+      return pass_sit_index_4;
+    case 5:
+      return pass_sit_index_5;
+    case 6:
+      return pass_sit_index_6;
+    default:
+      return pass_sit_index_0;
+  }
 }
-std::int32_t& Vehicle::SeatIndex(int) {
-  return pass_sit_index_0;
-}
-void Vehicle::Awake() {}
-void Vehicle::Start() {}
-void Vehicle::LateUpdate() {}
-void Vehicle::FixedUpdate() {}
-void Vehicle::OnTriggerEnter(engine::Collider&) {}
-void Vehicle::OnTriggerExit(engine::Collider&) {}
-void Vehicle::OnCollisionEnter(const engine::Collision&) {}
 
 }  // namespace game

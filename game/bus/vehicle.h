@@ -165,6 +165,26 @@ class Vehicle : public engine::Component {
     f.Field("interiorRain", &Vehicle::interiorRain);
     f.Field("stop_cam_pos", &Vehicle::stop_cam_pos);
   }
+
+ private:
+  // Steps of the per-frame and per-physics-step work, in the order they run.
+  void CheckArrival();
+  void CheckDeparture();
+  void StepAlighting();
+  void StepBlinkers();
+  void StepBodyEffects();
+  void StepKneeling();
+
+  void OpenDoorsAtStop();
+  void CloseDoorsAtStop();
+  void SpawnAlightingFigure(int tip);
+  void SpawnSparks(const engine::Vec3& at) const;
+  // The controller's display speed, 0 without a controller.
+  float Speed() const;
+
+  // Closing waits for an interstitial's close; an advert that fails to show never reports
+  // one, so the wait also ends when the ads manager has nothing on screen or pending.
+  bool awaiting_interstitial_ = false;
 };
 
 }  // namespace game

@@ -1,14 +1,421 @@
 #include "game/demo/demo_driver.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/label.h"
+#include "game/bus/input_controller.h"
+#include "game/bus/vehicle.h"
+#include "game/bus/vehicle_controller.h"
+#include "game/demo/bus_view.h"
+#include "game/demo/road_sensing.h"
+#include "game/gameplay/level.h"
+#include "game/gameplay/main_gameplay.h"
+#include "game/gameplay/route.h"
+#include "game/traffic/semafor.h"
+#include "game/traffic/semafor_part.h"
+
 namespace game {
 
 KB_COMPONENT(DemoDriver)
 
-// Placeholder bodies, replaced as each part is built.
-std::string DemoDriver::ResultLine() const {
-  return {};
+namespace {
+
+constexpr float kLightMargin = 1.5f;    // metres between the bus's front and a light's zone
+constexpr float kBarrierMargin = 2.0f;  // and a level crossing's stop collider
+constexpr float kObstacleGap = 5.0f;    // metres kept to the thing ahead
+constexpr float kLookAhead = 160.0f;    // lights further on are not looked at yet
+constexpr float kStopZoneNudge = 3.0f;  // metres to move on when no doors panel shows
+constexpr float kMaxStopNudge = 9.0f;
+constexpr float kAtRestSpeed = 0.25f;    // m/s
+constexpr double kTapInterval = 0.5;     // seconds between taps on panels
+constexpr double kNudgeAfter = 4.0;      // seconds at rest by a stop without its doors panel
+constexpr double kStuckSeconds = 150.0;  // no progress along the route for this long: give up
+constexpr double kDoorsTimeout = 90.0;
+constexpr double kEndPanelTimeout = 15.0;
+constexpr double kBlockedSeconds = 40.0;  // held by one obstacle this long: edge past it
+constexpr double kEdgePastSeconds = 8.0;
+
+double Now() {
+  return engine::Time::time();
 }
-void DemoDriver::Start() {}
-void DemoDriver::Update() {}
+
+}  // namespace
+
+void DemoDriver::Start() {
+  startTime_ = Now();
+  lastProgressTime_ = startTime_;
+  phaseSince_ = startTime_;
+}
+
+void DemoDriver::OnDestroy() {
+  if (tiltSet_) engine::Input::SetAccelerationOverride(std::nullopt);
+}
+
+bool DemoDriver::Shown(const engine::Ref<engine::Object>& o) const {
+  return o && o->activeInHierarchy();
+}
+
+InputController* DemoDriver::Button(bool InputController::*role) const {
+  for (InputController* b : engine().FindObjectsOfType<InputController>())
+    if (b->*role && b->isActiveAndEnabled()) return b;
+  return nullptr;
+}
+
+bool DemoDriver::Tap(bool InputController::*role) {
+  InputController* b = Button(role);
+  if (!b) return false;
+  b->OnPress(true);
+  // The press may have hidden the button (or ended the scene's use of it); a finger still
+  // lifts off it.
+  b->OnPress(false);
+  phaseSince_ = Now();
+  return true;
+}
+
+bool DemoDriver::FindScene() {
+  if (!main_) main_ = engine().FindObjectOfType<MainGameplay>();
+  if (!main_ || !main_->vController || !main_->vehicle) return false;
+  if (path_) return true;
+  if (Level::free_ride || Level::multiplayer) {
+    GiveUp("a free ride or multiplayer drive has no route to follow");
+    return false;
+  }
+  const std::string route = MainGameplay::GetRouteName();
+  auto path = LoadRoutePath(route);
+  if (!path || path->stops.empty()) {
+    GiveUp(path ? "the road path of " + route + " has no stops" : "no road path for " + route);
+    return false;
+  }
+  path_ = std::make_unique<RoutePath>(std::move(*path));
+  pilot_ = std::make_unique<DemoPilot>(*path_);
+  frontReach_ = FrontReach(*main_->vController);
+  ScanRoad();
+  engine::Log::Info("demo driver: following " + route + ", " + std::to_string(path_->stops.size()) +
+                    " stops, " + std::to_string(lights_.size()) + " light heads");
+  return true;
+}
+
+void DemoDriver::ScanRoad() {
+  const PathFollower& f = pilot_->follower();
+  for (SemaforPart* head : engine().FindObjectsOfType<SemaforPart>()) {
+    const auto* zone = head->object().GetComponent<engine::BoxCollider>();
+    if (!zone || !zone->isTrigger()) continue;
+    if (const auto s = PathEntersBox(f, *zone)) lights_.push_back({head, *s});
+  }
+  for (engine::BoxCollider* box : engine().FindObjectsOfType<engine::BoxCollider>()) {
+    if (!box->CompareTag("caleferata_stop") && !box->CompareTag("caleferata_go")) continue;
+    if (const auto s = PathEntersBox(f, *box)) barriers_.push_back({box, *s});
+  }
+  std::sort(lights_.begin(), lights_.end(), [](auto& a, auto& b) { return a.s < b.s; });
+  std::sort(barriers_.begin(), barriers_.end(), [](auto& a, auto& b) { return a.s < b.s; });
+}
+
+void DemoDriver::Update() {
+  if (finished_) return;
+  if (!FindScene()) return;
+  MainGameplay& m = *main_;
+  if (m.win_or_fail && phase_ != Phase::EndOfRoute) {
+    phase_ = Phase::EndOfRoute;
+    phaseSince_ = Now();
+    endTime_ = Now();
+  }
+  switch (phase_) {
+    case Phase::EndOfRoute:
+      EndStep();
+      return;
+    case Phase::Done:
+      return;
+    default:
+      break;
+  }
+  AnswerPanels();
+  if (Shown(m.Panel_DrivingMode) || Shown(m.Panel_Tutorial) || MainGameplay::paused) {
+    ReleaseAll();
+    return;
+  }
+  StartEngineIfNeeded();
+  if (phase_ == Phase::Driving)
+    DriveStep();
+  else
+    StopStep();
+}
+
+void DemoDriver::AnswerPanels() {
+  const MainGameplay& m = *main_;
+  if (Now() - phaseSince_ < kTapInterval && phaseSince_ > startTime_) return;
+  // A player picks tilt steering and skips the tutorial pages.
+  if (Shown(m.Panel_DrivingMode))
+    Tap(&InputController::options_tilt);
+  else if (Shown(m.Panel_Tutorial))
+    Tap(&InputController::tut_skip);
+}
+
+void DemoDriver::StartEngineIfNeeded() {
+  const MainGameplay& m = *main_;
+  // With automatic start the drive starts the engine half a second in; otherwise the player
+  // presses the start button.
+  if (!m.go || m.ignited_engine || m.vController->handbrakeValue <= 0) return;
+  if (Now() - startTime_ < 1.5 || Now() - lastEngineTry_ < 3) return;
+  lastEngineTry_ = Now();
+  Tap(&InputController::start_engine);
+}
+
+float DemoDriver::LightRestPoint(const Light& light, float speed, float reach) const {
+  const SemaforPart* head = light.head.get();
+  if (!head) return kNoRestPoint;
+  const float s = pilot_->follower().s();
+  const float line = light.s - reach - kLightMargin;
+  const float left = line - s;
+  const PilotTuning& t = pilot_->tuning();
+  const float v = std::max(speed, 0.0f);
+  const float needed = left > 0.1f ? v * v / (2 * left) : std::numeric_limits<float>::infinity();
+  if (!head->isOn) {
+    // Red: stop before the line, unless it is too late to stop at all.
+    return needed <= t.brakeDecel * 0.8f ? line : kNoRestPoint;
+  }
+  // Green or yellow: go when the bus will be through the zone before the light turns red
+  // (the score is judged on leaving it); else stop when that is comfortable.
+  const Semafor* junction = head->object().GetComponentInParent<Semafor>();
+  float goLeft = std::numeric_limits<float>::infinity();
+  if (junction && junction->semOn >= 0 &&
+      junction->semOn < static_cast<int>(junction->semafoare.size()) &&
+      junction->semafoare[junction->semOn] == head)
+    goLeft = static_cast<float>(junction->greenTime - junction->passedSeconds) - 1.0f;
+  const float zoneDepth = 3.0f;
+  const float clear = light.s + zoneDepth + 2 * reach - s;
+  const float timeToClear = clear / std::max(v, 2.0f);
+  if (timeToClear < goLeft) return kNoRestPoint;
+  return needed <= t.planDecel * 1.5f ? line : kNoRestPoint;
+}
+
+float DemoDriver::RestPoint(float speed) {
+  const PathFollower& f = pilot_->follower();
+  const float s = f.s();
+  float rest = kNoRestPoint;
+  if (nextStop_ < static_cast<int>(path_->stops.size()))
+    rest = path_->stops[nextStop_].path_s + stopNudge_;
+  for (const Light& light : lights_) {
+    if (light.s < s + frontReach_ - 0.5f) continue;  // the front is in or past its zone
+    if (light.s > s + kLookAhead) break;
+    rest = std::min(rest, LightRestPoint(light, speed, frontReach_));
+  }
+  for (const Barrier& b : barriers_) {
+    if (b.s < s + frontReach_ - 0.5f) continue;
+    if (b.s > s + kLookAhead) break;
+    if (b.zone && b.zone->CompareTag("caleferata_stop"))
+      rest = std::min(rest, b.s - frontReach_ - kBarrierMargin);
+  }
+  const double now = Now();
+  if (now >= ignoreObstaclesUntil_) {
+    const float v = std::max(speed, 0.0f);
+    const float from = s + frontReach_ + 0.3f;
+    const float to = from + std::max(15.0f, v * v / (2 * pilot_->tuning().planDecel) + 12.0f);
+    engine::Object& bus = main_->vController->object();
+    const engine::LayerMask layers = engine::kDefaultRaycastLayers & ~engine::LayerBit(bus.layer());
+    if (const auto hit = FirstObstacle(f, bus.transform().root(), layers, from, to)) {
+      rest = std::min(rest, *hit - frontReach_ - kObstacleGap);
+      if (obstacleSince_ < 0) obstacleSince_ = now;
+      if (now - obstacleSince_ > kBlockedSeconds && speed < kAtRestSpeed) {
+        engine::Log::Warning("demo driver: blocked for " + std::to_string(int(kBlockedSeconds)) +
+                             " s by something that does not move; edging past it");
+        ignoreObstaclesUntil_ = now + kEdgePastSeconds;
+        obstacleSince_ = -1;
+      }
+    } else {
+      obstacleSince_ = -1;
+    }
+  }
+  return rest;
+}
+
+void DemoDriver::DriveStep() {
+  MainGameplay& m = *main_;
+  VehicleController& vc = *m.vController;
+  const PilotView view = ViewOfBus(vc, engine::Time::deltaTime());
+  pilot_->follower().Track(view.position);
+  const float rest = RestPoint(view.speed);
+  const PilotCommand cmd = pilot_->Drive(view, rest);
+  const float s = pilot_->follower().s();
+  const double now = Now();
+  if (s > bestS_ + 1.0f) {
+    bestS_ = s;
+    lastProgressTime_ = now;
+  }
+  if (now - lastProgressTime_ > kStuckSeconds) {
+    GiveUp("no progress along the route for " + std::to_string(int(kStuckSeconds)) + " s at " +
+           std::to_string(int(s)) + " m");
+    return;
+  }
+  const bool atRest = std::fabs(view.speed) < kAtRestSpeed;
+  if (nextStop_ < static_cast<int>(path_->stops.size())) {
+    const float stopAt = path_->stops[nextStop_].path_s + stopNudge_;
+    if (m.vehicle->entered_bus_stop && Shown(m.Panel_Doors) && atRest && s > stopAt - 12.0f) {
+      // In the zone and at rest: feet off the pedals and open the doors.
+      ApplyPedals(false, false);
+      ApplySteer(0);
+      if (Tap(&InputController::bus_doors)) {
+        engine::Log::Debug("demo driver: doors opened at stop " + std::to_string(nextStop_) +
+                           (m.vehicle->bus_doors_opened ? "" : " (the bus did not open them)"));
+        phase_ = Phase::DoorsOpen;
+        return;
+      }
+    }
+    if (atRest && rest == stopAt && s > stopAt - 1.0f) {
+      // Resting at the stop with no doors panel: the zone is a little further on.
+      if (now - phaseSince_ > kNudgeAfter) {
+        stopNudge_ += kStopZoneNudge;
+        phaseSince_ = now;
+        if (stopNudge_ > kMaxStopNudge) {
+          engine::Log::Warning("demo driver: no doors panel at stop " + std::to_string(nextStop_) +
+                               "; driving on");
+          ++nextStop_;
+          stopNudge_ = 0;
+        }
+      }
+    } else {
+      phaseSince_ = now;
+    }
+  }
+  if (now - lastTrace_ >= 2.0) {
+    lastTrace_ = now;
+    const engine::Vec3 p = view.position;
+    engine::Log::Debug("demo driver: s=" + std::to_string(s) +
+                       " off=" + std::to_string(pilot_->follower().lateral()) + " v=" +
+                       std::to_string(view.speed) + " target=" + std::to_string(cmd.targetSpeed) +
+                       " rest=" + std::to_string(rest) + " at (" + std::to_string(p.x) + ", " +
+                       std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+  }
+  ApplyPedals(cmd.gas, cmd.brake);
+  ApplySteer(cmd.steer);
+}
+
+void DemoDriver::StopStep() {
+  MainGameplay& m = *main_;
+  const double now = Now();
+  ApplySteer(0);
+  if (phase_ == Phase::DoorsOpen) {
+    if (!m.vehicle->bus_doors_opened && now - phaseSince_ > 3.0) {
+      // The tap did not open them (the bus had left the zone): drive to the stop again.
+      phase_ = Phase::Driving;
+      phaseSince_ = now;
+      return;
+    }
+    // The doors panel comes back once the boarding passengers have sat down.
+    if (m.vehicle->bus_doors_opened && Shown(m.Panel_Doors) && now - phaseSince_ > kTapInterval &&
+        Tap(&InputController::bus_doors)) {
+      phase_ = Phase::DoorsClosing;
+      return;
+    }
+  } else if (!m.vehicle->bus_doors_opened && !m.vehicle->closedoors) {
+    // The bus has left the stop: on to the next one.
+    ++nextStop_;
+    stopNudge_ = 0;
+    phase_ = Phase::Driving;
+    phaseSince_ = now;
+    lastProgressTime_ = now;
+    return;
+  }
+  if (now - phaseSince_ > kDoorsTimeout)
+    GiveUp("the doors at stop " + std::to_string(nextStop_) + " did not finish in " +
+           std::to_string(int(kDoorsTimeout)) + " s");
+}
+
+void DemoDriver::EndStep() {
+  const MainGameplay& m = *main_;
+  ReleaseAll();
+  const bool panel = Shown(m.winfail_withnext) || Shown(m.winfail_withoutnext);
+  const bool late = Now() - phaseSince_ > kEndPanelTimeout && Shown(m.Panel_WinFail);
+  if (!panel && !late) return;
+  title_ = m.wf_title ? m.wf_title->text : std::string();
+  endTime_ = Now();
+  finished_ = true;
+  phase_ = Phase::Done;
+  engine::Log::Info(ResultLine());
+}
+
+void DemoDriver::ApplyPedals(bool gas, bool brake) {
+  // A pedal button can only be pressed while it is shown; one that was hidden under a held
+  // finger counts as let go (the drive itself zeroes the pedal when it hides them).
+  if (gas != gasHeld_) {
+    if (InputController* b = Button(&InputController::accelerate)) b->OnPress(gas);
+    gasHeld_ = gas && Button(&InputController::accelerate);
+  }
+  if (brake != brakeHeld_) {
+    if (InputController* b = Button(&InputController::brake)) b->OnPress(brake);
+    brakeHeld_ = brake && Button(&InputController::brake);
+  }
+}
+
+void DemoDriver::ApplySteer(float steer) {
+  const VehicleController& vc = *main_->vController;
+  if (vc.drivingMode == 0) {
+    // Tilt: the device's sideways acceleration, scaled by the player's sensitivity.
+    const float sensitivity = std::max(0.1f, vc.steerSensitivity);
+    engine::Input::SetAccelerationOverride(engine::Vec3(steer / sensitivity, 0, -1));
+    tiltSet_ = true;
+    return;
+  }
+  // Steering buttons: hold one side while the demand is clearly to that side.
+  const int want = steer < -0.08f ? -1 : steer > 0.08f ? 1 : 0;
+  if (want == steerHeld_) return;
+  if (steerHeld_ != 0) {
+    if (InputController* b =
+            Button(steerHeld_ < 0 ? &InputController::steer_left : &InputController::steer_right))
+      b->OnPress(false);
+  }
+  steerHeld_ = 0;
+  if (want != 0) {
+    if (InputController* b =
+            Button(want < 0 ? &InputController::steer_left : &InputController::steer_right)) {
+      b->OnPress(true);
+      steerHeld_ = want;
+    }
+  }
+}
+
+void DemoDriver::ReleaseAll() {
+  ApplyPedals(false, false);
+  if (main_ && main_->vController) ApplySteer(0);
+}
+
+void DemoDriver::GiveUp(const std::string& why) {
+  engine::Log::Error("demo driver: gave up: " + why);
+  gaveUp_ = why;
+  title_ = "GAVE UP";
+  if (main_ && main_->vController) ReleaseAll();
+  finished_ = true;
+  phase_ = Phase::Done;
+  endTime_ = Now();
+}
+
+std::string DemoDriver::ResultLine() const {
+  const MainGameplay* m = main_.get();
+  int xp = 0, served = 0, onTime = 0, mistakes = 0, passengers = 0;
+  int total = path_ ? static_cast<int>(path_->stops.size()) : 0;
+  float km = 0;
+  if (m) {
+    xp = m->xp_points;
+    served = m->current_bus_station;
+    onTime = m->tot_routes_on_time;
+    mistakes = m->tot_mistakes;
+    passengers = m->tot_passengers;
+    if (m->route) total = static_cast<int>(m->route->stations_time.size());
+    if (m->vehicle) km = m->vehicle->distance * 0.001f;
+  }
+  const double end = finished_ ? endTime_ : Now();
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "result: %s xp=%d stops=%d/%d on_time=%d mistakes=%d passengers=%d "
+                "distance_km=%.2f game_s=%.1f",
+                title_.empty() ? "-" : title_.c_str(), xp, served, total, onTime, mistakes,
+                passengers, static_cast<double>(km), end - startTime_);
+  return line;
+}
 
 }  // namespace game

@@ -5,12 +5,26 @@
 // stops at red lights, brakes for obstacles, comes to rest in each stop zone, works the
 // doors, answers the driving-mode panel, skips the tutorial and waits for the end panel.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/reflection.h"
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "game/demo/demo_pilot.h"
+#include "game/demo/route_path.h"
+
+namespace engine {
+class BoxCollider;
+}
 
 namespace game {
+
+class InputController;
+class MainGameplay;
+class SemaforPart;
 
 class DemoDriver : public engine::Component {
  public:
@@ -26,7 +40,64 @@ class DemoDriver : public engine::Component {
   static void Reflect(F&) {}
 
  private:
+  enum class Phase { Driving, DoorsOpen, DoorsClosing, EndOfRoute, Done };
+
+  // A traffic-light head or a level-crossing stop collider on the path, and where the path
+  // runs into its zone.
+  struct Light {
+    engine::Ref<SemaforPart> head;
+    float s = 0;
+  };
+  struct Barrier {
+    engine::Ref<engine::BoxCollider> zone;
+    float s = 0;
+  };
+
+  void OnDestroy() override;
+
+  bool FindScene();
+  void ScanRoad();
+  void AnswerPanels();
+  void StartEngineIfNeeded();
+  void DriveStep();
+  void StopStep();
+  void EndStep();
+  float RestPoint(float speed);
+  float LightRestPoint(const Light& light, float speed, float reach) const;
+  void ApplyPedals(bool gas, bool brake);
+  void ApplySteer(float steer);
+  void ReleaseAll();
+  void GiveUp(const std::string& why);
+
+  InputController* Button(bool InputController::*role) const;
+  // A tap: press and release, as a finger does; only on a button that is shown.
+  bool Tap(bool InputController::*role);
+  bool Shown(const engine::Ref<engine::Object>& o) const;
+
+  engine::Ref<MainGameplay> main_;
+  std::unique_ptr<RoutePath> path_;
+  std::unique_ptr<DemoPilot> pilot_;
+  std::vector<Light> lights_;
+  std::vector<Barrier> barriers_;
+  Phase phase_ = Phase::Driving;
+  int nextStop_ = 0;       // index into the path's stops of the stop being driven to
+  float stopNudge_ = 0;    // metres the rest point was moved on when no doors panel showed
+  double phaseSince_ = 0;  // clock time the present phase or wait began
+  double startTime_ = 0;
+  double endTime_ = 0;
+  double lastProgressTime_ = 0;
+  double lastEngineTry_ = -10;
+  double obstacleSince_ = -1;
+  double lastTrace_ = -10;
+  double ignoreObstaclesUntil_ = -1;
+  float bestS_ = 0;
+  float frontReach_ = 6;
+  bool gasHeld_ = false, brakeHeld_ = false;
+  int steerHeld_ = 0;  // buttons steering: -1 left, 1 right
+  bool tiltSet_ = false;
   bool finished_ = false;
+  std::string title_;
+  std::string gaveUp_;
 };
 
 }  // namespace game

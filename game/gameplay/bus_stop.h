@@ -1,9 +1,10 @@
 #pragma once
 // A bus stop, on each bus-stop template: the passenger figures waiting there, the highlight
 // shown until they leave for the bus, and whether it is the last stop of the route.
-//
-// Behaviour (choosing the three figures that stay, sending them to the bus, the multiplayer
-// refill) comes with its own work.
+// Before its first frame an ordinary stop keeps three of its seven figures by one of ten
+// fixed patterns (a final stop keeps none); when the bus opens its doors the three walk to it.
+// In multiplayer drives a used stop is replaced by a fresh one 30 seconds later.
+#include <array>
 #include <vector>
 
 #include "engine/assets/reflection.h"
@@ -13,6 +14,8 @@
 #include "game/gameplay/pasager.h"
 
 namespace game {
+
+class Vehicle;
 
 class BusStop : public engine::Component {
  public:
@@ -25,12 +28,26 @@ class BusStop : public engine::Component {
   bool need_to_respawn = false;
   engine::Ref<MainLoader> mainLoader;  // looked up in multiplayer drives only
 
+  static constexpr int kWaiting = 7;  // figures in a stop template
+  // Selection pattern seed (0..9): 1 keeps the figure at that position of pasageri, 0 removes
+  // it; exactly three are 1. A seed outside 0..9 keeps nobody.
+  static std::array<int, kWaiting> RandomSequence(int seed);
+  // Sends the remaining figures along paths that end on the bus's passenger_steps.
+  void PassengersGo(engine::Ref<Vehicle> veh);
+
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+
   template <class F>
   static void Reflect(F& f) {
     f.Field("final_stop", &BusStop::final_stop);
     f.Field("pasageri", &BusStop::pasageri);
     f.Field("glow", &BusStop::glow);
   }
+
+ private:
+  bool missingLoaderReported_ = false;
 };
 
 }  // namespace game

@@ -33,39 +33,9 @@ KB_COMPONENT(MainGameplay)
 
 bool MainGameplay::paused = false;
 
-// Placeholder bodies, replaced as each part is built.
-std::string MainGameplay::GetMapName() {
-  return {};
-}
-std::string MainGameplay::GetRouteName() {
-  return {};
-}
-void MainGameplay::DeviceRange() {}
-void MainGameplay::CameraCullDistances(float, float, float) {}
-void MainGameplay::SetWeather(int) {}
-void MainGameplay::HideMainPanels(bool) {}
-void MainGameplay::SetGUISteering() {}
-void MainGameplay::DrivingModeSet() {}
-void MainGameplay::BusStop(bool) {}
-void MainGameplay::Crash() {}
-void MainGameplay::PlayScarySounds() {}
-void MainGameplay::PopupXP(const std::string&, int, int) {}
-void MainGameplay::WinFail(bool, const std::string&) {}
-void MainGameplay::Pause(bool) {}
-void MainGameplay::Tutorial(bool) {}
-void MainGameplay::ShowMultiplayerStats() {}
-void MainGameplay::StartEngine() {}
-void MainGameplay::OnRewardXpBonus() {}
-void MainGameplay::PassLevelAds() {}
-void MainGameplay::TurnSignals(int) {}
-void MainGameplay::HeadlightsPhase(int) {}
-void MainGameplay::AutoGearSwitch(int) {}
-std::string MainGameplay::FormatCountdown(int) {
-  return {};
-}
-void MainGameplay::Awake() {}
-void MainGameplay::OnEnable() {}
-void MainGameplay::Start() {}
-void MainGameplay::Update() {}
+// The controller's work is split by concern: main_gameplay_setup.cpp (building the drive,
+// weather, device range, panels), main_gameplay_loop.cpp (the per-frame drive),
+// main_gameplay_events.cpp (stops, crashes, pop-ups, the end of the route, rewards, pause,
+// tutorial, engine start) and main_gameplay_hud.cpp (button faces, countdown text).
 
 }  // namespace game

@@ -159,6 +159,7 @@ class MainGameplay : public engine::Component {
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
   template <class F>
   static void Reflect(F& f) {
@@ -235,6 +236,29 @@ class MainGameplay : public engine::Component {
     f.Field("gear_reverse_off", &MainGameplay::gear_reverse_off);
     f.Field("tutorial_pages", &MainGameplay::tutorial_pages);
   }
+
+ private:
+  // Set-up steps.
+  void LoadWorld();
+  void LoadBus();
+  void WireBus();
+  // The end panel, after the advert and a pause of five seconds of game time.
+  engine::Routine DelayedPanel(bool with_next);
+  // Fades a widget from its present alpha to 0 over duration seconds.
+  engine::Routine FadeOut(engine::Ref<engine::Widget> widget, float duration);
+  // Marks the route done, unlocks the next one and schedules the end panel.
+  void CompleteRoute();
+  void ShowMood(int state);
+  void PenaliseHardBrake();
+  void UpdateCountdown();
+  void UpdateMood();
+  void UpdateBrakeJudge();
+  // Shows a pop-up; without a pop-up in the scene a red one still counts as a mistake.
+  void RaisePopup(const std::string& msg, int col);
+  engine::Color PopupRed() const;
+
+  float brake_level_ = 0;                // the brake meter's value, kept without its slider too
+  engine::RoutineId panel_routine_ = 0;  // the end panel waiting to be shown, if any
 };
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 // One passenger figure: its kind, its walking path and the components that walk and animate
 // it, set in the stop and passenger templates.
-//
-// Behaviour (walking to the bus or away from it, sitting down) comes with its own work.
+// A boarding figure walks its path to the bus and sits down on arriving at its last point (4);
+// an alighting figure, taken from the pool "exitpass", walks away and goes back to the pool
+// at point 3.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ class Pasager : public engine::Component {
 
   // Run-time state; not read from data.
   engine::Ref<engine::Object> veh;  // the bus being boarded (the object of its Vehicle)
+
+  static constexpr float kArrival = 0.25f;  // metres from the last point that count as there
+
+  // Boards bus v: walks the path (already laid out to its steps).
+  void GoToBus(engine::Ref<engine::Object> v);
+  // Leaves the bus along the path that the bus has laid out.
+  void ExitBus();
+
+  void LateUpdate() override;
 
   template <class F>
   static void Reflect(F& f) {

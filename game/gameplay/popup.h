@@ -41,6 +41,10 @@ class Popup : public engine::Component {
     f.Field("red", &Popup::red);
     f.Field("blue", &Popup::blue);
   }
+
+ private:
+  // Puts a message on screen and starts its cycle.
+  void Show(const std::string& m, int c);
 };
 
 }  // namespace game

@@ -2,8 +2,8 @@
 // A career route (and the route part of a map's multiplayer content): its leg times, its
 // weather and how its traffic drives. Route is also where the weather presets are published
 // as Route::Weather, so that data can name them ("weather": "night_fog").
-//
-// Behaviour (turning the bus-stop placeholders into bus stops) comes with its own work.
+// Before its first frame the route replaces its bus-stop placeholders ("Bus_Stop",
+// "Bus_Stop_Finish", "Bus_Stop_MP") by the loader's bus-stop templates.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -30,6 +30,9 @@ class Route : public engine::Component {
 
   // Run-time state, found at creation; not read from data.
   engine::Ref<MainLoader> mainLoader;
+
+  void Awake() override;
+  void Start() override;
 
   template <class F>
   static void Reflect(F& f) {

@@ -1,5 +1,6 @@
 // The kerbside executable end to end: a headless run and a windowed run on the software
 // renderer, each leaving what a player would find afterwards.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/platform/player_prefs.h"
+#include "tests/support/read_file.h"
 
 extern char** environ;
 
@@ -18,8 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs kerbside with the arguments (no shell); returns its exit status.
-int RunKerbside(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+// Runs kerbside with the arguments (no shell); returns its exit status. With stdoutPath, its
+// standard output goes to that file.
+int RunKerbside(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                const std::string& stdoutPath = "") {
   std::vector<std::string> all = {std::string(KB_BIN_DIR) + "/kerbside"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -30,8 +34,15 @@ int RunKerbside(const std::vector<std::string>& args, const std::vector<std::str
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!stdoutPath.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -68,6 +79,30 @@ TEST_F(AppTest, UnknownSceneAndBadOptionFail) {
                          "--log-level", "off"}),
             2);
   EXPECT_NE(RunKerbside({"--frames", "-3"}), 0);
+}
+
+TEST_F(AppTest, DriveOptionsThatNameNoContentOrNoWeatherFail) {
+  const std::string data = (dir / "data").string();
+  EXPECT_EQ(RunKerbside({"--headless", "--frames", "2", "--data-dir", data, "--map", "99",
+                         "--log-level", "off"}),
+            2);
+  EXPECT_NE(RunKerbside({"--headless", "--frames", "2", "--data-dir", data, "--free-ride",
+                         "--weather", "sunny"}),
+            0);
+}
+
+// The attract drive of `make play` without a display: the demo driver drives the tutorial
+// route to its end panel and the run reports the result.
+TEST_F(AppTest, DISABLED_HeadlessDemoDrivePrintsItsResult) {
+  const std::string out = (dir / "out.txt").string();
+  ASSERT_EQ(RunKerbside({"--headless", "--demo", "--map", "0", "--route", "0", "--seed", "1",
+                         "--profile", (dir / "p.sqlite").string(), "--data-dir",
+                         (dir / "data").string(), "--stats", "--log-level", "warning"},
+                        {}, out),
+            0);
+  const std::string text = kbtest::ReadAll(out);
+  EXPECT_EQ(text.rfind("result: ", 0), 0u) << text;
+  EXPECT_NE(text.find("\nstats: frames="), std::string::npos) << text;
 }
 
 TEST_F(AppTest, WindowedRunOnTheSoftwareRendererSavesTheLastFrame) {

@@ -1,0 +1,37 @@
+#pragma once
+// The drive the command line asks for: map, route, bus, free ride and weather go into the
+// drive parameters (game::Level) and the profile, the way the main menu would set them, and
+// the run starts through "LoadGameplay" as every drive does.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace app {
+
+// A weather preset by its name ("day_rainy", "night_fog"; "night_starry" too), by its number
+// 0..7, or by the menu's words: "clear", "rain", "snow", "fog", each optionally prefixed
+// "night-" (e.g. "night-rain"). nullopt for anything else.
+std::optional<int> ParseWeather(std::string_view name);
+// The accepted names, for messages and --help.
+std::string WeatherChoices();
+
+// True when the options ask for a drive (any of --map, --route, --bus, --free-ride,
+// --weather, --demo), which then starts even without --scene Gameplay.
+bool WantsDrive(const Options& o);
+
+// The templates that the drive asked for loads ("Maps/...", "Routes/..." or "FreeRide/...",
+// and "Vehicles/bus<N>" when a bus was given), from the options alone.
+std::vector<std::string> DriveContentPaths(const Options& o);
+
+// Writes the drive parameters into Level (and the bus into the profile, which needs the
+// engine's preference store); sets Level::loadGame to 1 when a drive will start.
+void ApplyDriveOptions(const Options& o);
+
+// The scene the run starts in: "LoadGameplay" for a drive (asked for with --scene Gameplay
+// or by drive options), else --scene as given, else empty (the first of the build list).
+std::string StartScene(const Options& o);
+
+}  // namespace app

@@ -1,0 +1,158 @@
+// The bus's lamps and signals: headlight phases with the road projector, indicators and
+// hazard lights with their HUD faces and the one-second blink, brake and reversing lamps.
+#include "engine/core/object.h"
+#include "engine/render/projector.h"
+#include "game/bus/vehicle.h"
+#include "game/bus/vehicle_detail.h"
+#include "game/bus/vehicle_light.h"
+#include "game/gameplay/main_gameplay.h"
+
+namespace game {
+
+using vehicle_detail::SetShown;
+
+namespace {
+
+constexpr float kBlinkPeriod = 1;        // seconds
+constexpr float kBlinkDarkTime = 0.65f;  // dark for this long at the start of each period
+
+void TurnAll(const std::vector<engine::Ref<VehicleLight>>& lamps, bool on) {
+  for (const auto& l : lamps)
+    if (VehicleLight* lamp = l.get()) lamp->TurnLight(on);
+}
+
+// Aims the headlight pool on the road: pitch down and reach.
+void AimProjection(engine::Object& light, float pitch, float farClip) {
+  light.SetActive(true);
+  engine::Vec3 e = light.transform().localEulerAngles();
+  e.x = pitch;
+  light.transform().SetLocalEulerAngles(e);
+  if (engine::Projector* p = light.GetComponent<engine::Projector>()) p->farClipPlane = farClip;
+}
+
+}  // namespace
+
+void Vehicle::Headlights(int phase) {
+  engine::Object* const light = projection_light.get();
+  switch (phase) {
+    case 2:
+      if (light) AimProjection(*light, 5, 50);
+      TurnAll(high_beam, true);  // the low beams keep their state
+      break;
+    case 1:
+      if (light) AimProjection(*light, 10, 15);
+      TurnAll(low_beam, true);
+      break;
+    case 0:
+      if (light) light->SetActive(false);
+      TurnAll(low_beam, false);
+      TurnAll(high_beam, false);
+      break;
+    default:
+      break;
+  }
+  headlight_phase = phase;
+}
+
+int Vehicle::HeadlightSwitch() {
+  if (headlight_phase >= 0 && headlight_phase <= 2) Headlights((headlight_phase + 1) % 3);
+  return headlight_phase;
+}
+
+void Vehicle::TurnSignals(int dir) {
+  if (hazards) {
+    Hazards();
+    if (MainGameplay* m = main.get()) {
+      SetShown(m->hazards_off, true);
+      SetShown(m->hazards_on, false);
+    }
+  }
+  if (dir == 1) {
+    Blinkers(-1, false);
+    leftBlinkers = false;
+    rightBlinkers = true;
+  } else if (dir == -1) {
+    Blinkers(1, false);
+    leftBlinkers = true;
+    rightBlinkers = false;
+  } else if (dir == 0) {
+    Blinkers(0, false);
+  }
+  if (leftBlinkers || rightBlinkers)
+    vehicle_detail::Play(sound_blink);
+  else
+    vehicle_detail::Stop(sound_blink);
+}
+
+void Vehicle::Hazards() {
+  if (leftBlinkers || rightBlinkers) TurnSignals(0);
+  hazards = !hazards;
+  if (hazards)
+    vehicle_detail::Play(sound_blink);
+  else
+    vehicle_detail::Stop(sound_blink);
+}
+
+void Vehicle::Blinkers(int dir, bool b) {
+  using Sprite = engine::Ref<engine::Object>;
+  MainGameplay* const m = main.get();
+  const auto hud = [m](Sprite MainGameplay::*field) { return m ? m->*field : Sprite{}; };
+  const auto left = [&](bool lit) {
+    TurnAll(blinkers_left, lit);
+    SetShown(hud(&MainGameplay::sprite_blink_left_on), lit);
+    SetShown(hud(&MainGameplay::sprite_blink_left_off), !lit);
+  };
+  const auto right = [&](bool lit) {
+    TurnAll(blinkers_right, lit);
+    SetShown(hud(&MainGameplay::sprite_blink_right_on), lit);
+    SetShown(hud(&MainGameplay::sprite_blink_right_off), !lit);
+  };
+  if (dir == -1) {
+    left(b);
+  } else if (dir == 1) {
+    right(b);
+  } else if (dir == 0) {
+    left(false);
+    right(false);
+    leftBlinkers = false;
+    rightBlinkers = false;
+  }
+}
+
+void Vehicle::HazardLights(bool on) {
+  TurnAll(blinkers_left, on);
+  TurnAll(blinkers_right, on);
+  if (MainGameplay* m = main.get()) {
+    SetShown(m->hazards_on, on);
+    SetShown(m->hazards_off, !on);
+  }
+}
+
+void Vehicle::StepBlinkers() {
+  const float now = vehicle_detail::Now();
+  const float e = now - last_update_blinkers;
+  const bool lit = e >= kBlinkDarkTime;
+  if (hazards)
+    HazardLights(lit);
+  else if (leftBlinkers)
+    Blinkers(-1, lit);
+  else if (rightBlinkers)
+    Blinkers(1, lit);
+  else
+    HazardLights(false);
+  if (e >= kBlinkPeriod) last_update_blinkers = now;
+}
+
+void Vehicle::StopLights(bool on) {
+  TurnAll(stops, on);
+}
+
+void Vehicle::RearLights(bool on) {
+  TurnAll(rear_lights, on);
+  if (on)
+    vehicle_detail::Play(sound_reverse);
+  else
+    vehicle_detail::Stop(sound_reverse);
+}
+
+}  // namespace game

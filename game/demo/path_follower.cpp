@@ -1,0 +1,81 @@
+#include "game/demo/path_follower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace game {
+namespace {
+
+constexpr float kSearchAhead = 40.0f;  // metres of path searched past the last position
+constexpr float kSearchBack = 10.0f;
+constexpr float kBendHalfWindow = 4.0f;
+
+}  // namespace
+
+void PathFollower::Track(const engine::Vec3& position) {
+  const auto& pts = path_->points;
+  const auto& s = path_->s;
+  const int last = static_cast<int>(pts.size()) - 2;
+  int from = 0, to = last;
+  if (tracked_) {
+    from = segment_;
+    while (from > 0 && s[from] > s_ - kSearchBack) --from;
+    to = segment_;
+    while (to < last && s[to] < s_ + kSearchAhead) ++to;
+  }
+  float best = std::numeric_limits<float>::max();
+  for (int i = from; i <= to; ++i) {
+    const engine::Vec3 a = Flat(pts[i]), b = Flat(pts[i + 1]);
+    const engine::Vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t =
+        len2 > 1e-8f ? std::clamp(glm::dot(Flat(position) - a, ab) / len2, 0.0f, 1.0f) : 0;
+    const engine::Vec3 p = a + ab * t;
+    const float d = glm::length(Flat(position) - p);
+    if (d < best) {
+      best = d;
+      segment_ = i;
+      s_ = s[i] + (s[i + 1] - s[i]) * t;
+      const engine::Vec3 dir = len2 > 1e-8f ? ab / std::sqrt(len2) : engine::Vec3(0, 0, 1);
+      const engine::Vec3 right{dir.z, 0, -dir.x};  // y up, z forward, x right
+      lateral_ = glm::dot(Flat(position) - p, right);
+    }
+  }
+  tracked_ = true;
+}
+
+int PathFollower::SegmentAt(float s) const {
+  const auto& d = path_->s;
+  const auto it = std::upper_bound(d.begin(), d.end(), s);
+  const int i = static_cast<int>(it - d.begin()) - 1;
+  return std::clamp(i, 0, static_cast<int>(d.size()) - 2);
+}
+
+engine::Vec3 PathFollower::PointAt(float s) const {
+  const int i = SegmentAt(s);
+  const auto& d = path_->s;
+  const float len = d[i + 1] - d[i];
+  const float t = len > 1e-6f ? std::clamp((s - d[i]) / len, 0.0f, 1.0f) : 0;
+  return path_->points[i] + (path_->points[i + 1] - path_->points[i]) * t;
+}
+
+engine::Vec3 PathFollower::DirectionAt(float s) const {
+  // Points a metre apart either side smooth over very short segments.
+  engine::Vec3 d = Flat(PointAt(s + 1.0f) - PointAt(s - 1.0f));
+  if (glm::dot(d, d) < 1e-8f) {
+    const int i = SegmentAt(s);
+    d = Flat(path_->points[i + 1] - path_->points[i]);
+  }
+  const float len = glm::length(d);
+  return len > 1e-6f ? d / len : engine::Vec3(0, 0, 1);
+}
+
+float PathFollower::CurvatureAt(float s) const {
+  const engine::Vec3 a = DirectionAt(s - kBendHalfWindow), b = DirectionAt(s + kBendHalfWindow);
+  const float cross = a.z * b.x - a.x * b.z;
+  const float angle = std::atan2(std::fabs(cross), glm::dot(a, b));
+  return angle / (2 * kBendHalfWindow);
+}
+
+}  // namespace game

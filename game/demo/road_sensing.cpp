@@ -1,0 +1,73 @@
+#include "game/demo/road_sensing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+
+namespace game {
+namespace {
+
+constexpr float kSampleStep = 0.5f;
+constexpr float kHeightSlack = 3.0f;
+constexpr float kSweepPiece = 4.0f;
+
+bool Inside(const engine::BoxCollider& box, const engine::Vec3& world) {
+  const engine::Vec3 local = box.transform().InverseTransformPoint(world) - box.center();
+  const engine::Vec3 half = box.size() * 0.5f;
+  return std::fabs(local.x) <= half.x && std::fabs(local.z) <= half.z &&
+         std::fabs(local.y) <= half.y + kHeightSlack;
+}
+
+}  // namespace
+
+std::optional<float> PathEntersBox(const PathFollower& path, const engine::BoxCollider& box,
+                                   float from) {
+  // Only the stretch near the box needs sampling: a cheap distance test skips the rest.
+  const engine::Aabb b = box.bounds();
+  const engine::Vec3 centre = b.center();
+  const float reach = glm::length(b.extents()) + kHeightSlack + 1.0f;
+  const auto& pts = path.path().points;
+  const auto& s = path.path().s;
+  bool wasInside = false;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    if (s[i + 1] < from) continue;
+    const engine::Vec3 a = Flat(pts[i]) - Flat(centre), d = Flat(pts[i + 1] - pts[i]);
+    const float len = glm::length(d);
+    const float t = len > 1e-6f ? std::clamp(-glm::dot(a, d) / (len * len), 0.0f, 1.0f) : 0;
+    if (glm::length(a + d * t) > reach) {
+      wasInside = false;
+      continue;
+    }
+    for (float x = std::max(s[i], from); x <= s[i + 1]; x += kSampleStep) {
+      const bool in = Inside(box, path.PointAt(x));
+      if (in && !wasInside && x > from) return x;
+      if (in && x <= from) return from;
+      wasInside = in;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<float> FirstObstacle(const PathFollower& path, engine::Transform& busRoot,
+                                   engine::LayerMask layers, float from, float to, float radius,
+                                   float height) {
+  const engine::Vec3 up{0, height, 0};
+  for (float a = from; a < to; a += kSweepPiece) {
+    const float b = std::min(to, a + kSweepPiece);
+    const engine::Vec3 p = path.PointAt(a) + up;
+    const engine::Vec3 q = path.PointAt(b) + up;
+    const float len = glm::length(q - p);
+    if (len < 1e-3f) continue;
+    const auto hit = engine::Physics::SphereCast(p, radius, (q - p) / len, len, layers,
+                                                 engine::QueryTriggers::Ignore);
+    // Static things (a kerb, a wall at a corner) are the road's, not traffic.
+    if (!hit || !hit->collider || !hit->rigidbody) continue;
+    if (&hit->collider->transform().root() == &busRoot) continue;
+    return a + hit->distance;
+  }
+  return std::nullopt;
+}
+
+}  // namespace game

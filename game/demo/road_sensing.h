@@ -1,0 +1,33 @@
+#pragma once
+// What the demo driver looks for along the road ahead: where the path runs into a box-shaped
+// zone (a traffic-light head's stop-line trigger, a level crossing's stop collider), and the
+// nearest moving thing in the lane (a car, the train) found by sphere casts that follow the
+// path's bends.
+#include <optional>
+
+#include "engine/core/math.h"
+#include "game/demo/path_follower.h"
+
+#include "engine/physics/physics_types.h"
+
+namespace engine {
+class BoxCollider;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// The first distance along the path at or after `from` at which the path's ground line
+// enters the box (in plan; the box's height is given a few metres of slack for hills), or
+// nothing when it never does.
+std::optional<float> PathEntersBox(const PathFollower& path, const engine::BoxCollider& box,
+                                   float from = 0);
+
+// The distance along the path of the nearest solid collider with a rigid body on `layers`,
+// other than the bus's own (anything under `busRoot`), met by a sphere of `radius` swept
+// along the path from s `from` to s `to` at `height` above it; nothing when the lane is clear.
+std::optional<float> FirstObstacle(const PathFollower& path, engine::Transform& busRoot,
+                                   engine::LayerMask layers, float from, float to,
+                                   float radius = 1.0f, float height = 1.3f);
+
+}  // namespace game

@@ -1,0 +1,247 @@
+// The demo driver in a small gameplay scene of its own: a flat road with a bend, a traffic
+// light and a final stop, a real bus (controller, body, one door) and the buttons and
+// panels a player would use. The driver answers the driving-mode panel, drives by tilt and
+// pedal buttons, waits at the red light, goes on green, rests in the stop zone, opens the
+// doors and waits for the end panel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "demo_fixture.h"
+#include "engine/assets/asset_database.h"
+#include "engine/assets/json.h"
+#include "engine/audio/audio_module.h"
+#include "engine/input/input_module.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/pool/pool_manager.h"
+#include "engine/render/rendering.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_module.h"
+#include "game/bus/door.h"
+#include "game/bus/input_controller.h"
+#include "game/bus/vehicle.h"
+#include "game/bus/vehicle_controller.h"
+#include "game/demo/demo_driver.h"
+#include "game/demo/path_follower.h"
+#include "game/gameplay/bus_stop.h"
+#include "game/gameplay/level.h"
+#include "game/gameplay/main_gameplay.h"
+#include "game/gameplay/route.h"
+#include "game/traffic/semafor.h"
+#include "game/traffic/semafor_part.h"
+#include "tests/support/temp_dir.h"
+
+namespace kbtest {
+namespace {
+
+using engine::Object;
+
+// Drive parameters and the pause flag outlive a scene; put them back.
+struct SavedLevel {
+  int free_ride = game::Level::free_ride, multiplayer = game::Level::multiplayer,
+      map = game::Level::map, route = game::Level::route;
+  ~SavedLevel() {
+    game::Level::free_ride = free_ride;
+    game::Level::multiplayer = multiplayer;
+    game::Level::map = map;
+    game::Level::route = route;
+    game::MainGameplay::paused = false;
+  }
+};
+
+class DriverTest : public DemoFixture {
+ protected:
+  DriverTest() {
+    engine.AddModule<engine::AssetDatabase>(dir.path());
+    engine.AddModule<engine::PreferenceStore>(dir / "prefs.db");
+    engine.AddModule<engine::InputModule>();
+    engine.AddModule<engine::PoolManager>();
+    engine.AddModule<engine::AudioModule>(engine::AudioOptions{false, ""});
+    engine.AddModule<engine::UiModule>();
+    engine::AddRenderSystem(engine, nullptr);
+    game::Level::free_ride = 0;
+    game::Level::multiplayer = 0;
+    game::Level::map = 1;
+    game::Level::route = 0;
+  }
+
+  // Writes the road path where the driver looks for it ("RoutePaths/map1/route0").
+  void WritePath(const game::RoutePath& path, float stopS) {
+    engine::Json points = engine::Json::array();
+    for (const auto& p : path.points) points.push_back({p.x, p.y, p.z});
+    int stopIndex = 0;
+    while (stopIndex + 1 < static_cast<int>(path.s.size()) && path.s[stopIndex] < stopS)
+      ++stopIndex;
+    const engine::Json j = {
+        {"format", "kerbside-route-path"},
+        {"version", 1},
+        {"route", "map1/route0"},
+        {"points", points},
+        {"s", path.s},
+        {"stops", {{{"placeholder", "Bus_Stop_Finish"}, {"path_index", stopIndex}}}},
+        {"marks", engine::Json::array()}};
+    const std::filesystem::path file =
+        std::filesystem::path(dir.path()) / "RoutePaths/map1/route0.txt";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << j.dump();
+    stopPoint = path.points[stopIndex];
+    stopDir = follower(path).DirectionAt(path.s[stopIndex]);
+  }
+
+  static game::PathFollower follower(const game::RoutePath& path) {
+    return game::PathFollower(path);
+  }
+
+  // A child object under parent carrying one button of the given role.
+  Object& Button(Object& parent, bool game::InputController::*role) {
+    Object& o = engine.CreateObject("Button", &parent.transform());
+    (o.AddComponent<game::InputController>().*role) = true;
+    return o;
+  }
+
+  Object& Panel(const std::string& name, bool active = false) {
+    Object& o = engine.CreateObject(name);
+    o.SetActive(active);
+    return o;
+  }
+
+  // The final stop's zone, 14 m long over the lane, centred on the path's stop point.
+  void FinalStop() {
+    Object& zone = engine.CreateObject("Bus_Stop_Finish");
+    zone.SetTag("Bus_Stop");
+    zone.transform().SetPosition(stopPoint);
+    zone.transform().SetRotation(glm::quatLookAt(-stopDir, engine::kUp));
+    auto& box = zone.AddComponent<engine::BoxCollider>();
+    box.SetTrigger(true);
+    box.SetCenter({0, 2, 0});
+    box.SetSize({3.5f, 4, 14});
+    zone.AddComponent<game::BusStop>().final_stop = true;
+  }
+
+  // A junction of two heads; ours (head 1) starts red and gets green after greenTime.
+  game::SemaforPart& Light(const engine::Vec3& stopLine, int greenTime) {
+    Object& j = engine.CreateObject("Junction");
+    auto& semafor = j.AddComponent<game::Semafor>();
+    semafor.greenTime = greenTime;
+    for (int i = 0; i < 2; ++i) {
+      Object& h = engine.CreateObject("Head" + std::to_string(i), &j.transform());
+      h.transform().SetPosition(i == 1 ? stopLine : stopLine + engine::Vec3(40, 0, 40));
+      auto& box = h.AddComponent<engine::BoxCollider>();
+      box.SetTrigger(true);
+      box.SetCenter({0, 1.5f, 0});
+      box.SetSize({3.7f, 4, 3});
+      semafor.semafoare.emplace_back(h.AddComponent<game::SemaforPart>());
+    }
+    return *semafor.semafoare[1];
+  }
+
+  // The bus, the gameplay controller with its panels and buttons, and the driver.
+  void Scene(const game::RoutePath& path) {
+    Ground();
+    engine::Object& bus =
+        SpawnBus("VehicleController", path.points.front() + engine::Vec3(0, 0.3f, 0));
+    Object& door = engine.CreateObject("Door0", &bus.transform());
+    door.AddComponent<game::Door>();
+    auto& body = bus.AddComponent<game::Vehicle>();
+    body.doors.emplace_back(*door.GetComponent<game::Door>());
+    Object& routeObject = engine.CreateObject("Route");
+    auto& route = routeObject.AddComponent<game::Route>();
+    route.stations_time = {200};
+    route.last_route_on_map = true;
+
+    // Everything wakes together, as a scene's objects do, so the buttons find the controller.
+    engine::Engine::ConstructionScope scope(engine);
+    Object& dashboard = Panel("Panel_Dashboard", true);
+    Button(dashboard, &game::InputController::accelerate);
+    Button(dashboard, &game::InputController::brake);
+    Object& doors = Panel("Panel_Doors");
+    Button(doors, &game::InputController::bus_doors);
+    Object& mode = Panel("Panel_DrivingMode");
+    Button(mode, &game::InputController::options_tilt);
+    Object& winfail = Panel("Panel_WinFail");
+    Object& withoutNext = Panel("winfail_withoutnext");
+    Object& title = engine.CreateObject("Title", &winfail.transform());
+    auto& label = title.AddComponent<engine::UiLabel>();
+
+    Object& o = engine.CreateObject("Main");
+    main = &o.AddComponent<game::MainGameplay>();
+    main->build_drive = false;
+    main->tempVehicle = &bus;
+    main->vController = bus.GetComponent<game::VehicleController>();
+    main->vehicle = &body;
+    main->route = &route;
+    main->Panel_Dashboard = &dashboard;
+    main->Panel_Doors = &doors;
+    main->Panel_DrivingMode = &mode;
+    main->Panel_WinFail = &winfail;
+    main->winfail_withoutnext = &withoutNext;
+    main->wf_title = &label;
+    body.main = main;
+    driver = &o.AddComponent<game::DemoDriver>();
+  }
+
+  SavedLevel saved;
+  TempDir dir;
+  engine::Vec3 stopPoint{0, 0, 0}, stopDir{0, 0, 1};
+  game::MainGameplay* main = nullptr;
+  game::DemoDriver* driver = nullptr;
+};
+
+TEST_F(DriverTest, FollowsTheBendRestsInTheFinalStopZoneAndWaitsForTheEndPanel) {
+  const game::RoutePath path = BendPath({0, 0, -150}, 60, 15, 90, 80);
+  WritePath(path, path.length() - 20);
+  FinalStop();
+  Scene(path);
+  game::PathFollower along(path);
+  float worstOffset = 0, slowestInZone = 100;
+  const bool done = Run(150, [&] {
+    const engine::Vec3 p = main->vehicle->transform().position();
+    along.Track(p);
+    if (along.s() > 5) worstOffset = std::max(worstOffset, std::fabs(along.lateral()));
+    if (main->vehicle->entered_bus_stop)
+      slowestInZone = std::min(slowestInZone, std::fabs(main->vController->vehicleSpeed));
+    return driver->finished();
+  });
+  ASSERT_TRUE(done) << driver->ResultLine();
+  EXPECT_LT(worstOffset, 1.75f) << "out of the lane";
+  EXPECT_LT(slowestInZone, 1.0f);
+  EXPECT_EQ(game::Level::GetSetDrivingPopup(), 1) << "the driving-mode panel was answered";
+  EXPECT_EQ(main->vController->drivingMode, 0) << "tilt was chosen";
+  EXPECT_TRUE(main->win_or_fail);
+  const std::string line = driver->ResultLine();
+  EXPECT_EQ(line.rfind("result: ROUTE COMPLETE! xp=1000 stops=1/1 on_time=1 mistakes=0 ", 0), 0u)
+      << line;
+  EXPECT_NE(line.find(" distance_km=0.1"), std::string::npos) << line;
+}
+
+TEST_F(DriverTest, WaitsAtTheRedLightAndGoesOnGreen) {
+  const game::RoutePath path = BendPath({0, 0, -150}, 200, 10, 0, 0);
+  WritePath(path, 180);
+  FinalStop();
+  const engine::Vec3 line = path.points.front() + engine::Vec3(0, 0, 70);
+  game::SemaforPart& head = Light(line, 25);
+  Scene(path);
+  game::PathFollower along(path);
+  const float reach = 6.0f;  // the bus template's half length
+  bool enteredOnRed = false, waited = false;
+  const bool done = Run(150, [&] {
+    along.Track(main->vehicle->transform().position());
+    const float front = along.s() + reach;
+    if (!head.isOn && front > 70 - 1.5f) enteredOnRed = true;
+    if (!head.isOn && std::fabs(main->vController->vehicleSpeed) < 1 && front > 50) waited = true;
+    return driver->finished();
+  });
+  ASSERT_TRUE(done) << driver->ResultLine();
+  EXPECT_FALSE(enteredOnRed);
+  EXPECT_TRUE(waited) << "the bus did not wait near the red light";
+  // Leaving the light's zone on green scores, and nothing counted as a mistake.
+  EXPECT_EQ(main->tot_mistakes, 0);
+  EXPECT_EQ(main->xp_points, 50 + 1000) << driver->ResultLine();
+}
+
+}  // namespace
+}  // namespace kbtest

@@ -1,0 +1,355 @@
+// The gameplay scene as the generator writes it: it loads cleanly, the controller is wired to
+// every HUD part it names, and every button has one role and the keys the README promises.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_database.h"
+#include "engine/assets/object_template.h"
+#include "engine/audio/audio_module.h"
+#include "engine/core/engine.h"
+#include "engine/input/input_module.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/platform_module.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/screen.h"
+#include "engine/pool/pool_manager.h"
+#include "engine/render/rendering.h"
+#include "engine/ui/button.h"
+#include "engine/ui/play_animation.h"
+#include "engine/ui/ui_module.h"
+#include "game/bus/input_controller.h"
+#include "game/gameplay/level.h"
+#include "game/gameplay/main_gameplay.h"
+#include "game/gameplay/main_loader.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using engine::Json;
+using engine::Object;
+using game::InputController;
+
+// The scene file of the generated tree.
+Json SceneData() {
+  std::ifstream in(std::string(KB_ASSET_DIR) + "/Scenes/Gameplay.json");
+  return Json::parse(in);
+}
+
+Json* FindComponent(Json& object, const std::string& type) {
+  if (!object.contains("components")) return nullptr;
+  for (Json& c : object["components"])
+    if (c["type"] == type) return &c;
+  return nullptr;
+}
+
+// The modules of a headless run, in the game's order, on the generated tree.
+void AddRunModules(engine::Engine& e, const std::string& dataDir, const std::string& profile) {
+  e.AddModule<engine::PlatformModule>(dataDir);
+  e.AddModule<engine::AssetDatabase>(KB_ASSET_DIR);
+  e.AddModule<engine::PreferenceStore>(profile);
+  engine::Screen::SetSize(1280, 720);
+  e.AddModule<engine::InputModule>();
+  e.AddModule<engine::PhysicsWorld>();
+  e.AddModule<engine::PoolManager>();
+  engine::AudioOptions silent;
+  silent.enabled = false;
+  e.AddModule<engine::AudioModule>(silent);
+  e.AddModule<engine::UiModule>();
+  engine::AddRenderSystem(e, nullptr);
+}
+
+class GameplaySceneTest : public ::testing::Test {
+ protected:
+  GameplaySceneTest() {
+    AddRunModules(engine, dir.path(), dir / "profile.sqlite");
+    game::Level::free_ride = 0;
+    game::Level::multiplayer = 0;
+    game::Level::map = 0;
+    game::Level::route = 0;
+  }
+
+  // The scene's objects without the drive: the controller wakes without building anything
+  // and stays disabled, so what is checked is the scene data alone.
+  bool InstantiateWithoutDrive() {
+    Json data = SceneData();
+    for (Json& o : data["objects"])
+      if (Json* c = FindComponent(o, "MainGameplay")) {
+        (*c)["build_drive"] = false;
+        (*c)["enabled"] = false;
+      }
+    engine::ErrorList errors;
+    const auto scene = engine::ObjectTemplate::Parse(data, "Scenes/Gameplay", errors);
+    if (!scene) {
+      ADD_FAILURE() << (errors.errors().empty() ? "" : errors.errors().front());
+      return false;
+    }
+    roots = engine::InstantiateScene(*scene, engine);
+    return true;
+  }
+
+  std::vector<InputController*> Buttons() const {
+    return engine.FindObjectsOfType<InputController>(true);
+  }
+
+  // The role flags set on a button, read back through its reflection table.
+  static std::vector<std::string> Roles(const InputController& c) {
+    std::vector<std::string> roles;
+    const Json data = WrittenComponent(c.object(), "InputController");
+    for (const auto& [field, value] : data.items())
+      if (value.is_boolean() && value.get<bool>()) roles.push_back(field);
+    return roles;
+  }
+  static std::string Role(const Object& o) {
+    const auto* c = o.GetComponent<InputController>();
+    if (!c) return "";
+    const auto roles = Roles(*c);
+    return roles.size() == 1 ? roles.front() : "";
+  }
+
+  static Json WrittenComponent(const Object& o, const std::string& type) {
+    engine::ErrorList errors;
+    Json written = engine::WriteTemplate(o, errors);
+    Json* c = FindComponent(written, type);
+    return c ? *c : Json();
+  }
+
+  static const std::set<std::string>& DrivingRoles() {
+    static const std::set<std::string> roles = {
+        "accelerate", "brake",        "steer_left",    "steer_right", "start_engine", "bus_doors",
+        "gear_drive", "gear_reverse", "gear_up",       "gear_down",   "pause",        "camera",
+        "blink_left", "blink_right",  "lights_switch", "wipers",      "horn",         "hazards"};
+    return roles;
+  }
+
+  kbtest::TempDir dir;
+  engine::Engine engine;
+  std::vector<Object*> roots;
+};
+
+TEST_F(GameplaySceneTest, SceneDataParsesAndWakesWithoutAContentError) {
+  engine::LogCapture log;
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  engine.Tick(1.0 / 60.0);
+  for (const std::string& line : log.lines())
+    EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
+  // The loader the map pieces look for, by name.
+  ASSERT_NE(engine.Find("MainLoader"), nullptr);
+  EXPECT_NE(engine.Find("MainLoader")->GetComponent<game::MainLoader>(), nullptr);
+}
+
+TEST_F(GameplaySceneTest, EveryControllerReferenceIsWired) {
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  const Object* main = engine.Find("Main");
+  ASSERT_NE(main, nullptr);
+  // Written back as part of the whole scene, so that references to other roots show.
+  engine::ErrorList errors;
+  Json scene = engine::WriteScene({roots.begin(), roots.end()}, errors);
+  Json written;
+  for (Json& o : scene["objects"])
+    if (o["name"] == "Main") written = *FindComponent(o, "MainGameplay");
+  ASSERT_FALSE(written.is_null());
+  for (const auto& [field, value] : written.items()) {
+    if (field == "type" || field == "enabled" || field == "build_drive") continue;
+    if (value.is_array()) {
+      EXPECT_FALSE(value.empty()) << field;
+      for (const Json& e : value) EXPECT_FALSE(e.is_null()) << field;
+    } else {
+      EXPECT_FALSE(value.is_null()) << field << " is not wired";
+    }
+  }
+  const auto* g = main->GetComponent<game::MainGameplay>();
+  EXPECT_EQ(g->tutorial_pages.size(), 4u);
+  EXPECT_EQ(g->sounds_scary.size(), 3u);
+}
+
+TEST_F(GameplaySceneTest, ControlsAndTheirFacesAreWiredToTheRightButtons) {
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  const auto* g = engine.Find("Main")->GetComponent<game::MainGameplay>();
+  // The object, or for a face the button it sits on, and the role that button has.
+  const auto roleAt = [](const engine::Ref<Object>& r, bool parent) {
+    if (!r) return std::string("(null)");
+    const Object& o = parent ? r->transform().parent()->object() : *r;
+    return Role(o);
+  };
+  const struct {
+    const char* field;
+    engine::Ref<Object> target;
+    bool face;
+    const char* role;
+  } cases[] = {
+      {"sprite_gas", g->sprite_gas, false, "accelerate"},
+      {"sprite_brake", g->sprite_brake, false, "brake"},
+      {"sprite_start_engine", g->sprite_start_engine, false, "start_engine"},
+      {"btn_steer_left", g->btn_steer_left, false, "steer_left"},
+      {"btn_steer_right", g->btn_steer_right, false, "steer_right"},
+      {"pause_btn_restart", g->pause_btn_restart, false, "pause_btn_restart"},
+      {"btn_show_players_mp", g->btn_show_players_mp, false, "mp_show_players"},
+      {"btn_BonusXP", g->btn_BonusXP, false, "bonusAdsXp"},
+      {"btn_PassLevel", g->btn_PassLevel, false, "passLevel"},
+      {"sprite_blink_left_on", g->sprite_blink_left_on, true, "blink_left"},
+      {"sprite_blink_right_off", g->sprite_blink_right_off, true, "blink_right"},
+      {"hazards_on", g->hazards_on, true, "hazards"},
+      {"sprite_high_beam_btn", g->sprite_high_beam_btn, true, "lights_switch"},
+      {"gear_drive_off", g->gear_drive_off, true, "gear_drive"},
+      {"gear_reverse_on", g->gear_reverse_on, true, "gear_reverse"},
+      {"sprite_doors_open", g->sprite_doors_open, true, "bus_doors"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(roleAt(c.target, c.face), c.role) << c.field;
+  EXPECT_EQ(Role(g->btn_doors_anim->object()), "bus_doors");
+}
+
+TEST_F(GameplaySceneTest, EveryButtonHasExactlyOneRoleAndTheDrivingOnesAllExist) {
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  std::set<std::string> seen;
+  for (const InputController* c : Buttons()) {
+    const auto roles = Roles(*c);
+    EXPECT_EQ(roles.size(), 1u) << c->object().name();
+    if (!roles.empty()) seen.insert(roles.front());
+    EXPECT_NE(c->object().GetComponent<engine::UiButton>(), nullptr) << c->object().name();
+    EXPECT_TRUE(c->main) << c->object().name() << " has no controller";
+  }
+  for (const std::string& role : DrivingRoles()) EXPECT_TRUE(seen.count(role)) << role;
+  for (const char* role : {"pause_btn_resume", "pause_btn_restart", "pause_btn_mainmenu",
+                           "options_tilt", "options_buttons", "options_wheels", "tut_skip",
+                           "tut_next", "wf_btn_nextlevel", "bonusAdsXp", "passLevel"})
+    EXPECT_TRUE(seen.count(role)) << role;
+}
+
+TEST_F(GameplaySceneTest, DrivingButtonsHaveKeysAndNoKeyPressesTwoOfThem) {
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  std::map<std::string, std::string> owner;  // key -> role of the driving button it presses
+  for (const InputController* c : Buttons()) {
+    const std::string role = Role(c->object());
+    if (!DrivingRoles().count(role)) continue;
+    const auto* b = c->object().GetComponent<engine::UiButton>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->boundKey() || b->boundGamepadButton()) << c->object().name();
+    if (b->key.empty()) continue;
+    EXPECT_TRUE(b->boundKey()) << c->object().name() << ": unknown key " << b->key;
+    // The driving panels can be on screen together: one key, one control.
+    const auto [it, fresh] = owner.emplace(b->key, role);
+    EXPECT_TRUE(fresh || it->second == role)
+        << b->key << " presses " << it->second << " and " << role;
+  }
+  for (const std::string& role : DrivingRoles()) {
+    bool keyed = false;
+    for (const auto& [key, r] : owner) keyed = keyed || r == role;
+    EXPECT_TRUE(keyed) << role << " has no key";
+  }
+}
+
+// The keys of the README's table press the buttons of their roles on the drive's screen.
+TEST_F(GameplaySceneTest, DocumentedKeysPressTheirButtons) {
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  auto& input = *engine.GetModule<engine::InputModule>();
+  engine.Tick(1.0 / 60.0);
+  const struct {
+    engine::KeyCode key;
+    const char* role;
+  } cases[] = {
+      {engine::KeyCode::W, "accelerate"},
+      {engine::KeyCode::UpArrow, "accelerate"},
+      {engine::KeyCode::S, "brake"},
+      {engine::KeyCode::DownArrow, "brake"},
+      {engine::KeyCode::A, "steer_left"},
+      {engine::KeyCode::RightArrow, "steer_right"},
+      {engine::KeyCode::E, "start_engine"},
+      {engine::KeyCode::F, "gear_drive"},
+      {engine::KeyCode::R, "gear_reverse"},
+      {engine::KeyCode::L, "lights_switch"},
+      {engine::KeyCode::K, "wipers"},
+      {engine::KeyCode::H, "horn"},
+      {engine::KeyCode::X, "hazards"},
+      {engine::KeyCode::Comma, "blink_left"},
+      {engine::KeyCode::Period, "blink_right"},
+      {engine::KeyCode::C, "camera"},
+      {engine::KeyCode::P, "pause"},
+  };
+  // Which roles' buttons a key press reached, in the order they were pressed.
+  std::vector<std::string> pressed;
+  for (InputController* ic : Buttons())
+    if (auto* b = ic->object().GetComponent<engine::UiButton>())
+      b->onPress.push_back([&pressed, role = Role(ic->object())](bool down) {
+        if (down) pressed.push_back(role);
+      });
+  for (const auto& c : cases) {
+    pressed.clear();
+    input.InjectKeyDown(c.key);
+    engine.Tick(1.0 / 60.0);
+    EXPECT_EQ(pressed, std::vector<std::string>{c.role}) << engine::KeyCodeName(c.key);
+    input.InjectKeyUp(c.key);
+    engine.Tick(1.0 / 60.0);
+  }
+}
+
+// The driving screen at the three shapes it must fit: every touch button lies on the canvas,
+// is at least 96 units square, and none covers another.
+TEST_F(GameplaySceneTest, DrivingButtonsFitAndDoNotOverlapAtEveryAspect) {
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  // The doors come up at a stop, next to everything else that stays on screen.
+  engine::Transform& hud = engine.Find("HUD")->transform();
+  hud.Find("Panel_Doors")->object().SetActive(true);
+  // The engine-start button stands in for the pedals until the engine runs.
+  hud.Find("Panel_Right/sprite_start_engine")->object().SetActive(false);
+  auto& ui = *engine.GetModule<engine::UiModule>();
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{960, 720}, std::pair{1680, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::Screen::SetSize(w, h);
+    ui.Layout(engine);
+    const engine::Vec2 canvas = ui.canvasSize();
+    std::vector<std::pair<std::string, engine::UiRect>> shown;
+    for (const InputController* c : Buttons()) {
+      const auto* b = c->object().GetComponent<engine::UiButton>();
+      if (!b || !b->raycastTarget || !c->object().activeInHierarchy()) continue;
+      const engine::UiRect r = b->canvasRect();
+      const std::string name = c->object().name();
+      EXPECT_GE(r.width, 96 - 1e-3f) << name;
+      EXPECT_GE(r.height, 96 - 1e-3f) << name;
+      EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= canvas.x && r.yMax() <= canvas.y)
+          << name << " leaves the screen";
+      for (const auto& [other, o] : shown) {
+        const bool apart = r.xMax() <= o.xMin() || o.xMax() <= r.xMin() || r.yMax() <= o.yMin() ||
+                           o.yMax() <= r.yMin();
+        EXPECT_TRUE(apart) << name << " covers " << other;
+      }
+      shown.emplace_back(name, r);
+    }
+    EXPECT_GE(shown.size(), 15u);
+  }
+  engine::Screen::SetSize(1280, 720);
+}
+
+// The whole drive, built by the controller from the tree's content: the tutorial and a free
+// ride in the rain.
+TEST_F(GameplaySceneTest, DriveLoadsWithoutAContentError) {
+  struct Case {
+    int map, route, free_ride, weather;
+  };
+  for (const Case c : {Case{0, 0, 0, 0}, Case{2, 0, 1, game::day_rainy}}) {
+    SCOPED_TRACE("map " + std::to_string(c.map) + " free ride " + std::to_string(c.free_ride));
+    engine::Engine drive;
+    AddRunModules(drive, dir.path(), dir / ("drive" + std::to_string(c.map) + ".sqlite"));
+    drive.scenes().Add(engine::SceneFromFile("Gameplay", "Scenes/Gameplay"));
+    game::Level::map = c.map;
+    game::Level::route = c.route;
+    game::Level::free_ride = c.free_ride;
+    game::Level::freeride_weather = c.weather;
+    engine::LogCapture log;
+    ASSERT_TRUE(drive.scenes().LoadScene("Gameplay"));
+    for (int i = 0; i < 120; ++i) drive.Tick(1.0 / 60.0);
+    EXPECT_EQ(drive.scenes().activeSceneName(), "Gameplay");
+    for (const std::string& line : log.lines())
+      EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
+    ASSERT_NE(drive.Find("Main"), nullptr);
+    EXPECT_TRUE(drive.Find("Main")->GetComponent<game::MainGameplay>()->vehicle);
+  }
+  game::Level::free_ride = 0;
+  game::Level::freeride_weather = game::day_sunny;
+}
+
+}  // namespace
