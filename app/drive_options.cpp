@@ -44,7 +44,10 @@ std::optional<int> ParseWeather(std::string_view name) {
 std::string WeatherChoices() {
   std::string s =
       "clear, rain, snow, fog, night-clear, night-rain, night-snow, night-fog, 0..7, or";
-  for (int w = game::day_sunny; w <= game::night_fog; ++w) s += " " + game::WeatherName(w);
+  for (int w = game::day_sunny; w <= game::night_fog; ++w) {
+    s += ' ';
+    s += game::WeatherName(w);
+  }
   return s;
 }
 

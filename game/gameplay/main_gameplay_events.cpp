@@ -138,7 +138,10 @@ void MainGameplay::WinFail(bool win, const std::string& msg) {
     Analytics([](AnalyticsLogger& a) { a.LevelFail(); });
     return;
   }
-  hud::SetText(txtBonusXP, "x" + std::to_string(Level::bonusXp.load()) + " XP");
+  std::string bonus = "x";
+  bonus += std::to_string(Level::bonusXp.load());
+  bonus += " XP";
+  hud::SetText(txtBonusXP, bonus);
   hud::Play(sound_level_complete);
   xp_points += 1000;
   CompleteRoute();

@@ -1,5 +1,6 @@
 // The driving HUD's button faces (turn signals, headlights, the automatic gearbox) and the
 // countdown text.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,7 +13,9 @@ namespace game {
 namespace {
 
 std::string TwoDigits(int v) {
-  return (v < 10 ? "0" : "") + std::to_string(v);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", v);
+  return text;
 }
 
 }  // namespace
