@@ -200,7 +200,7 @@ template <class T>
 bool RegisterComponent(const char* name) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
-  info->create = [] { return std::make_unique<T>(); };
+  info->create = [] { return MakeComponent<T>(); };
   info->storage = [](Component* c) -> void* { return static_cast<T*>(c); };
   info->constStorage = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
   info->fields = &FieldsOf<T>().fields();

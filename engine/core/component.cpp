@@ -9,11 +9,21 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
-const std::string& Component::name() const { return object_->name(); }
-const std::string& Component::tag() const { return object_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return object_->CompareTag(t); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Engine& Component::engine() const {
+  return object_->engine();
+}
+const std::string& Component::name() const {
+  return object_->name();
+}
+const std::string& Component::tag() const {
+  return object_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+  return object_->CompareTag(t);
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && lifetime_.alive() && object_->activeInHierarchy();
@@ -49,8 +59,12 @@ RoutineId Component::StartRoutine(Routine routine) {
   return engine().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
-void Component::StopAllRoutines() { engine().routines().StopAll(*this); }
+void Component::StopRoutine(RoutineId id) {
+  engine().routines().Stop(id);
+}
+void Component::StopAllRoutines() {
+  engine().routines().StopAll(*this);
+}
 
 InvokeId Component::Invoke(std::function<void()> fn, float delay) {
   return engine().routines().Invoke(*this, std::move(fn), delay, 0);
@@ -58,8 +72,14 @@ InvokeId Component::Invoke(std::function<void()> fn, float delay) {
 InvokeId Component::InvokeRepeating(std::function<void()> fn, float delay, float period) {
   return engine().routines().Invoke(*this, std::move(fn), delay, period);
 }
-void Component::CancelInvoke() { engine().routines().CancelInvoke(*this); }
-void Component::CancelInvoke(InvokeId id) { engine().routines().CancelInvoke(id); }
-bool Component::IsInvoking() const { return engine().routines().IsInvoking(*this); }
+void Component::CancelInvoke() {
+  engine().routines().CancelInvoke(*this);
+}
+void Component::CancelInvoke(InvokeId id) {
+  engine().routines().CancelInvoke(id);
+}
+bool Component::IsInvoking() const {
+  return engine().routines().IsInvoking(*this);
+}
 
 }  // namespace engine

@@ -2,9 +2,12 @@
 // The base of every scene component. The engine calls the overridden callbacks in the frame
 // order of the engine (see engine.h); any exception thrown from one is logged with the
 // component's type and the callback's name and the frame goes on.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/collision.h"
 #include "engine/core/ref.h"
@@ -15,6 +18,44 @@ namespace engine {
 class Engine;
 class Object;
 class Transform;
+class Component;
+
+// The callbacks the engine sweeps every frame (OnWillRenderObject: over what a camera sees).
+// A component type that keeps the empty default of one is left out of that sweep, so that
+// thousands of scenery components cost nothing per frame.
+enum FrameCallback : std::uint8_t {
+  kFixedUpdateCallback = 1,
+  kUpdateCallback = 2,
+  kLateUpdateCallback = 4,
+  kOnGuiCallback = 8,
+  kOnWillRenderObjectCallback = 16,
+  kAllFrameCallbacks = 31,
+};
+
+// True when T's callback found by name lookup is the base's empty one. Anything else
+// (an override anywhere on the way, an overload, a private one) counts as overridden.
+#define KB_INHERITS_EMPTY(T, name)                                      \
+  requires {                                                            \
+    requires std::is_same_v<decltype(&T::name), void (Component::*)()>; \
+  }
+
+// Which per-frame callbacks T overrides, known from its type alone.
+template <class T>
+constexpr std::uint8_t FrameCallbacksOf() {
+  std::uint8_t mask = 0;
+  if constexpr (!KB_INHERITS_EMPTY(T, FixedUpdate)) mask |= kFixedUpdateCallback;
+  if constexpr (!KB_INHERITS_EMPTY(T, Update)) mask |= kUpdateCallback;
+  if constexpr (!KB_INHERITS_EMPTY(T, LateUpdate)) mask |= kLateUpdateCallback;
+  if constexpr (!KB_INHERITS_EMPTY(T, OnGUI)) mask |= kOnGuiCallback;
+  if constexpr (!KB_INHERITS_EMPTY(T, OnWillRenderObject)) mask |= kOnWillRenderObjectCallback;
+  return mask;
+}
+#undef KB_INHERITS_EMPTY
+
+// Makes a component of type T that the engine knows the per-frame callbacks of. A component
+// made any other way is swept for every callback.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 class Component {
  public:
@@ -66,19 +107,32 @@ class Component {
 
   const Lifetime& lifetime() const { return lifetime_; }
   std::string_view typeName() const;
+  // False only when this component's type keeps the empty default of that callback.
+  bool HasFrameCallback(FrameCallback callback) const { return (frameCallbacks_ & callback) != 0; }
 
  private:
   friend class Object;
   friend class Engine;
+  template <class T, class... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
   Object* object_ = nullptr;
   Lifetime lifetime_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool constructing_ = false;  // waiting for its construction scope to close
+  bool constructing_ = false;   // waiting for its construction scope to close
   bool enabledCalled_ = false;  // OnEnable was delivered and OnDisable not yet
   size_t registryIndex_ = 0;
+  std::uint8_t frameCallbacks_ = kAllFrameCallbacks;  // FrameCallback bits swept per frame
 };
+
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  static_cast<Component&>(*c).frameCallbacks_ = FrameCallbacksOf<T>();
+  return c;
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@ namespace {
 Engine* g_current = nullptr;
 }  // namespace
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+  return g_current;
+}
 
 Engine::Engine(EngineOptions options)
     : options_(options), random_(options.seed), routines_(clock_), scenes_(*this) {
@@ -57,6 +59,10 @@ Object* Engine::Find(std::string_view name) const {
 void Engine::Register(Component& c) {
   c.registryIndex_ = components_.size();
   components_.push_back(&c);
+  if (c.frameCallbacks_ & kFixedUpdateCallback) fixedUpdaters_.push_back(&c);
+  if (c.frameCallbacks_ & kUpdateCallback) updaters_.push_back(&c);
+  if (c.frameCallbacks_ & kLateUpdateCallback) lateUpdaters_.push_back(&c);
+  if (c.frameCallbacks_ & kOnGuiCallback) guiCallers_.push_back(&c);
   pendingStart_.emplace_back(&c);
   pendingStartDirty_ = true;
   if (constructionDepth_ > 0) {
@@ -201,11 +207,13 @@ void Engine::DontDestroyOnLoad(Object& object) {
 // ---- the frame ------------------------------------------------------------------------
 
 template <class F>
-void Engine::ForEachLive(const char* callback, F&& f) {
-  const size_t n = components_.size();
+void Engine::ForEachLive(const std::vector<Component*>& list, const char* callback, F&& f) {
+  // Index loop over the length at the start: components added by a callback wait a frame.
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+    Component* c = list[i];
+    if (!c || c->destroyed() || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_)
+      continue;
     Call(*c, callback, [&] { f(*c); });
   }
 }
@@ -245,7 +253,7 @@ void Engine::Tick(double unscaledDeltaTime) {
   while (fixedAccumulator_ + 1e-7 >= fixedDt && steps < options_.maxFixedStepsPerFrame) {
     clock_.fixedTime_ += fixedDt;
     clock_.inFixedStep_ = true;
-    ForEachLive("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    ForEachLive(fixedUpdaters_, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
     for (auto& m : modules_) m->FixedStep(*this, fixedDt);
     clock_.inFixedStep_ = false;
     fixedAccumulator_ -= fixedDt;
@@ -255,12 +263,12 @@ void Engine::Tick(double unscaledDeltaTime) {
   if (fixedAccumulator_ >= fixedDt) fixedAccumulator_ = 0;  // owed beyond the cap: dropped
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-  ForEachLive("Update", [](Component& c) { c.Update(); });
+  ForEachLive(updaters_, "Update", [](Component& c) { c.Update(); });
   routines_.Tick();
-  ForEachLive("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachLive(lateUpdaters_, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 
   for (auto& m : modules_) m->RenderScene(*this);
-  ForEachLive("OnGUI", [](Component& c) { c.OnGUI(); });
+  ForEachLive(guiCallers_, "OnGUI", [](Component& c) { c.OnGUI(); });
   for (auto& m : modules_) m->RenderOverlay(*this);
 
   ProcessDestroys();
@@ -268,7 +276,8 @@ void Engine::Tick(double unscaledDeltaTime) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-  ForEachLive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
+  ForEachLive(components_, "OnApplicationPause",
+              [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::ProcessDestroys() {
@@ -298,6 +307,12 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::FreeDead() {
+  if (nullSlots_ > 0) {
+    // Before the memory goes: the callback lists still point at destroyed components.
+    const auto dead = [](const Component* c) { return c->destroyed(); };
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiCallers_})
+      std::erase_if(*list, dead);
+  }
   for (const Ref<Object>& owner : deadComponentOwners_) {
     Object* o = owner.get();
     if (!o) continue;
@@ -324,9 +339,8 @@ void Engine::UnloadSceneObjects() {
   }
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
-  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) {
-    return !d.object && !d.component;
-  });
+  std::erase_if(delayedDestroys_,
+                [](const DelayedDestroy& d) { return !d.object && !d.component; });
   FreeDead();
 }
 
@@ -350,30 +364,64 @@ Engine& Running() {
 }  // namespace
 
 namespace Time {
-double time() { return Running().clock().time(); }
-double unscaledTime() { return Running().clock().unscaledTime(); }
-double realtimeSinceStartup() { return Running().clock().realtimeSinceStartup(); }
-float deltaTime() { return Running().clock().deltaTime(); }
-float unscaledDeltaTime() { return Running().clock().unscaledDeltaTime(); }
-float fixedDeltaTime() { return Running().clock().fixedDeltaTime(); }
-float timeScale() { return Running().clock().timeScale(); }
-void SetTimeScale(float scale) { Running().clock().SetTimeScale(scale); }
-std::int64_t frameCount() { return Running().clock().frameCount(); }
+double time() {
+  return Running().clock().time();
+}
+double unscaledTime() {
+  return Running().clock().unscaledTime();
+}
+double realtimeSinceStartup() {
+  return Running().clock().realtimeSinceStartup();
+}
+float deltaTime() {
+  return Running().clock().deltaTime();
+}
+float unscaledDeltaTime() {
+  return Running().clock().unscaledDeltaTime();
+}
+float fixedDeltaTime() {
+  return Running().clock().fixedDeltaTime();
+}
+float timeScale() {
+  return Running().clock().timeScale();
+}
+void SetTimeScale(float scale) {
+  Running().clock().SetTimeScale(scale);
+}
+std::int64_t frameCount() {
+  return Running().clock().frameCount();
+}
 }  // namespace Time
 
 namespace Random {
-int Range(int min, int max) { return Running().random().Range(min, max); }
-float Range(float min, float max) { return Running().random().Range(min, max); }
-float value() { return Running().random().Value(); }
-Vec3 insideUnitSphere() { return Running().random().InsideUnitSphere(); }
+int Range(int min, int max) {
+  return Running().random().Range(min, max);
+}
+float Range(float min, float max) {
+  return Running().random().Range(min, max);
+}
+float value() {
+  return Running().random().Value();
+}
+Vec3 insideUnitSphere() {
+  return Running().random().InsideUnitSphere();
+}
 }  // namespace Random
 
-void Destroy(Object& object, float delay) { object.engine().Destroy(object, delay); }
+void Destroy(Object& object, float delay) {
+  object.engine().Destroy(object, delay);
+}
 void Destroy(Component& component, float delay) {
   component.engine().Destroy(component, delay);
 }
-void DestroyImmediate(Object& object) { object.engine().DestroyImmediate(object); }
-void DestroyImmediate(Component& component) { component.engine().DestroyImmediate(component); }
-void DontDestroyOnLoad(Object& object) { object.engine().DontDestroyOnLoad(object); }
+void DestroyImmediate(Object& object) {
+  object.engine().DestroyImmediate(object);
+}
+void DestroyImmediate(Component& component) {
+  component.engine().DestroyImmediate(component);
+}
+void DontDestroyOnLoad(Object& object) {
+  object.engine().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

@@ -155,8 +155,9 @@ class Engine {
   void ObjectsActivationChanged(const std::vector<Object*>& changed, bool nowActive);
   void EndConstruction();
   void RunPendingStarts();
+  // Every started, enabled, active component of `list`, in frame order.
   template <class F>
-  void ForEachLive(const char* callback, F&& f);
+  void ForEachLive(const std::vector<Component*>& list, const char* callback, F&& f);
   void ProcessDestroys();
   void FreeDead();
   void UnloadSceneObjects();
@@ -172,6 +173,9 @@ class Engine {
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // frame order; null slots are compacted at frame end
+  // The components whose type overrides each per-frame callback, in frame order. Destroyed
+  // ones stay (their memory too) until the end of the frame.
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiCallers_;
   size_t nullSlots_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   bool pendingStartDirty_ = false;

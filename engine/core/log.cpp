@@ -31,10 +31,18 @@ void Write(spdlog::level::level_enum level, std::string_view line) {
 }  // namespace
 
 namespace Log {
-void Debug(std::string_view line) { Write(spdlog::level::debug, line); }
-void Info(std::string_view line) { Write(spdlog::level::info, line); }
-void Warning(std::string_view line) { Write(spdlog::level::warn, line); }
-void Error(std::string_view line) { Write(spdlog::level::err, line); }
+void Debug(std::string_view line) {
+  Write(spdlog::level::debug, line);
+}
+void Info(std::string_view line) {
+  Write(spdlog::level::info, line);
+}
+void Warning(std::string_view line) {
+  Write(spdlog::level::warn, line);
+}
+void Error(std::string_view line) {
+  Write(spdlog::level::err, line);
+}
 
 void SetLevel(LogLevel level) {
   static constexpr spdlog::level::level_enum kMap[] = {spdlog::level::debug, spdlog::level::info,
@@ -105,7 +113,9 @@ std::vector<std::string> LogCapture::lines() const {
   return sink_->captured;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+  return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
   std::lock_guard lock(sink_->read_mutex);

@@ -9,7 +9,9 @@ Object::Object(Engine& engine, std::string name)
 
 Object::~Object() = default;
 
-void Object::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void Object::SetLayer(int layer) {
+  layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 bool Object::ParentActive() const {
   const Transform* p = transform_.parent();
@@ -23,14 +25,17 @@ void Object::SetActive(bool active) {
   RefreshActive(was);
 }
 
-void Object::OnParentChanged(bool wasActiveInHierarchy) { RefreshActive(wasActiveInHierarchy); }
+void Object::OnParentChanged(bool wasActiveInHierarchy) {
+  RefreshActive(wasActiveInHierarchy);
+}
 
 void Object::RefreshActive(bool /*was*/) {
   // First every flag of the subtree, then the callbacks, so that a callback sees the
   // hierarchy as it now is. All changes of one refresh go the same way.
   std::vector<Object*> changed;
   CollectActivationChanges(changed);
-  if (!changed.empty()) engine_->ObjectsActivationChanged(changed, changed.front()->activeInHierarchy_);
+  if (!changed.empty())
+    engine_->ObjectsActivationChanged(changed, changed.front()->activeInHierarchy_);
 }
 
 void Object::CollectActivationChanges(std::vector<Object*>& changed) {
@@ -45,6 +50,7 @@ void Object::CollectActivationChanges(std::vector<Object*>& changed) {
 Component& Object::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
+  componentCallbacks_ |= ref.frameCallbacks_;
   components_.push_back(std::move(c));
   engine_->Register(ref);
   return ref;

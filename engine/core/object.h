@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, one transform and its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,8 +44,7 @@ class Object {
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
-    static_assert(std::is_base_of_v<Component, T>);
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    auto c = MakeComponent<T>(std::forward<Args>(args)...);
     T& ref = *c;
     Attach(std::move(c));
     return ref;
@@ -85,6 +85,10 @@ class Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // False only when no component ever added to this object overrides that callback.
+  bool AnyComponentHas(FrameCallback callback) const {
+    return (componentCallbacks_ & callback) != 0;
+  }
 
   // Finds an active scene object by name anywhere in the running engine.
   static Object* Find(std::string_view name);
@@ -119,6 +123,7 @@ class Object {
   Lifetime lifetime_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint8_t componentCallbacks_ = 0;  // FrameCallback bits of every component added
 };
 
 }  // namespace engine

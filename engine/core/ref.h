@@ -39,8 +39,8 @@ class Ref {
   }
   Ref(T& target) : Ref(&target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : ptr_(other.ptr_), life_(other.life_) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : ptr_(other.ptr_), life_(other.life_) {}  // NOLINT
 
   bool alive() const { return ptr_ != nullptr && !life_.expired(); }
   T* get() const { return alive() ? ptr_ : nullptr; }

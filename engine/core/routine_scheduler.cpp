@@ -53,10 +53,14 @@ bool RoutineScheduler::Due(const RoutineState& s) const {
   if (clock_.frameCount() < s.frame) return false;
   switch (s.wait) {
     case WaitKind::None:
-    case WaitKind::Frame: return true;
-    case WaitKind::ScaledTime: return clock_.time() >= s.until;
-    case WaitKind::RealTime: return clock_.realtimeSinceStartup() >= s.until;
-    case WaitKind::Until: return !s.predicate || s.predicate();
+    case WaitKind::Frame:
+      return true;
+    case WaitKind::ScaledTime:
+      return clock_.time() >= s.until;
+    case WaitKind::RealTime:
+      return clock_.realtimeSinceStartup() >= s.until;
+    case WaitKind::Until:
+      return !s.predicate || s.predicate();
   }
   return true;
 }

@@ -122,7 +122,9 @@ const Mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+  return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
   Quat q = localRotation_;

@@ -113,9 +113,12 @@ void RenderSystem::Add(Renderer& r) {
   r.system_ = this;
   r.registryIndex_ = renderers_.size();
   renderers_.push_back(&r);
+  batchedAt_.push_back(0);
   if (r.isStaticBatched()) {
     batcher_.Add(static_cast<MeshRenderer&>(r));
     r.batched_ = true;
+    batchedAt_.back() = 1;
+    batchesCurrent_ = false;
   }
 }
 
@@ -124,16 +127,22 @@ void RenderSystem::Remove(Renderer& r) {
   const size_t i = r.registryIndex_;
   if (i < renderers_.size() && renderers_[i] == &r) {
     renderers_[i] = renderers_.back();
+    batchedAt_[i] = batchedAt_.back();
     renderers_[i]->registryIndex_ = i;
     renderers_.pop_back();
+    batchedAt_.pop_back();
   }
-  if (r.batched_) batcher_.Remove(static_cast<MeshRenderer&>(r));
+  if (r.batched_) {
+    batcher_.Remove(static_cast<MeshRenderer&>(r));
+    batchesCurrent_ = false;
+  }
   r.batched_ = false;
   r.system_ = nullptr;
 }
 
 void RenderSystem::Changed(Renderer& r) {
   if (r.system_ != this) return;
+  if (r.isStaticBatched() || r.batched_) batchesCurrent_ = false;
   if (r.isStaticBatched() && r.batched_)
     batcher_.Refresh(static_cast<MeshRenderer&>(r));
   else if (r.isStaticBatched())
@@ -141,6 +150,7 @@ void RenderSystem::Changed(Renderer& r) {
   else if (r.batched_)
     batcher_.Remove(static_cast<MeshRenderer&>(r));
   r.batched_ = r.isStaticBatched();
+  batchedAt_[r.registryIndex_] = r.batched_ ? 1 : 0;
 }
 
 void RenderSystem::Add(Light& l) {
@@ -168,16 +178,19 @@ void RenderSystem::RenderScene(Engine&) {
   overlayDone_ = false;
   backend_->BeginFrame();
   // Static flags set straight on the field take effect here.
-  for (Renderer* r : std::vector<Renderer*>(renderers_))
+  for (Renderer* r : renderers_)  // Changed leaves the list as it is
     if (r->isStaticBatched() != r->batched_) Changed(*r);
   batcher_.Update();
+  batchesCurrent_ = true;
   std::vector<Camera*> order;
   for (Camera* c : cameras_)
     if (c->isActiveAndEnabled()) order.push_back(c);
   std::stable_sort(order.begin(), order.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  inScenePass_ = true;
   for (Camera* c : order)
     if (!c->destroyed() && c->isActiveAndEnabled()) RenderCamera(*c);
+  inScenePass_ = false;
 }
 
 void RenderSystem::DrawOverlay(const OverlayFrame& frame) {
@@ -262,6 +275,21 @@ bool RenderSystem::Culled(const View& view, const Bounds& b, int layer) const {
   return false;
 }
 
+bool RenderSystem::BatchCulled(const View& view, const Bounds& b, int layer) const {
+  if (b.empty) return true;
+  if (!view.frustum.Intersects(b.min, b.max)) return true;
+  const float limit = view.layerFar[layer & 31];
+  if (limit < view.far) {
+    // As in Culled, with room for rounding: a member box is never cut by a batch's test.
+    const Vec3 c = b.center(), e = b.extents();
+    const Vec3& f = view.forward;
+    const float nearest = glm::dot(f, c - view.position) -
+                          (std::abs(f.x) * e.x + std::abs(f.y) * e.y + std::abs(f.z) * e.z);
+    if (nearest > limit + 1e-3f * (1 + std::abs(limit) + glm::length(e))) return true;
+  }
+  return false;
+}
+
 void RenderSystem::RenderCamera(Camera& camera) {
   RenderView(camera, MakeView(camera, camera.worldToCameraMatrix(), camera.projectionMatrix(),
                               camera.targetTexture.get(), -1));
@@ -325,11 +353,39 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   cameraStack_.push_back(&camera);
   const std::uint64_t camId = camera.instanceId();
 
+  // Static members are culled through their batches first: a member is inside its batch's
+  // box, so nothing in a batch the camera cannot see is seen either. The batches are
+  // current only inside the scene pass (they are brought up to date at its start) until a
+  // member joins, leaves or changes.
+  const bool throughBatches = inScenePass_ && batchesCurrent_;
+  if (throughBatches) {
+    staticSeen_.assign(renderers_.size(), 0);
+    auto see = [&](const Renderer& r) {
+      if (r.registryIndex_ < staticSeen_.size() && renderers_[r.registryIndex_] == &r)
+        staticSeen_[r.registryIndex_] = 1;
+    };
+    for (const StaticBatch* b : batcher_.batches()) {
+      if (!camera.RendersLayer(b->layer) || BatchCulled(view, b->bounds, b->layer)) continue;
+      for (const StaticBatchPart& part : b->parts)
+        if (!Culled(view, part.bounds, b->layer)) see(*part.renderer);
+    }
+    for (const MeshRenderer* r : batcher_.looseMembers()) {
+      const int layer = r->object().layer();
+      if (camera.RendersLayer(layer) && !Culled(view, r->bounds(), layer)) see(*r);
+    }
+  }
+
   // What the camera sees. Callbacks below may add or remove renderers, so work on a copy.
   std::vector<Renderer*> visible;
-  for (Renderer* r : std::vector<Renderer*>(renderers_)) {
-    const int layer = r->object().layer();
-    if (!camera.RendersLayer(layer) || Culled(view, r->bounds(), layer)) continue;
+  visible.reserve(renderers_.size() / 4);
+  const std::vector<Renderer*> all(renderers_);
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (throughBatches && batchedAt_[i] && !staticSeen_[i]) continue;  // not even touched
+    Renderer* r = all[i];
+    if (!throughBatches || !batchedAt_[i]) {
+      const int layer = r->object().layer();
+      if (!camera.RendersLayer(layer) || Culled(view, r->bounds(), layer)) continue;
+    }
     if (r->seenFrame_ != renderFrame_) {
       r->seenFrame_ = renderFrame_;
       r->seenBy_.clear();
@@ -342,13 +398,16 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
 
   // Each object seen is told once per camera, before it is drawn.
   std::unordered_set<const Object*> told;
+  told.reserve(visible.size());
   for (Renderer* r : visible) {
     if (r->destroyed()) continue;
     Object& o = r->object();
-    if (!told.insert(&o).second) continue;
+    if (!o.AnyComponentHas(kOnWillRenderObjectCallback) || !told.insert(&o).second) continue;
     for (size_t i = 0; i < o.components().size(); ++i) {
       Component* c = o.components()[i].get();
-      if (!c || c->destroyed() || !c->isActiveAndEnabled()) continue;
+      if (!c || !c->HasFrameCallback(kOnWillRenderObjectCallback) || c->destroyed() ||
+          !c->isActiveAndEnabled())
+        continue;
       engine_.Call(*c, "OnWillRenderObject", [c] { c->OnWillRenderObject(); });
     }
   }
@@ -523,9 +582,10 @@ void RenderSystem::CollectShadows(const View& view, CameraPass& pass) {
   const Frustum f = Frustum::FromMatrix(sd.viewProjection);
 
   const Renderer::Eye eye{view.position, view.right, view.up, view.forward};
-  for (Renderer* r : renderers_) {
+  for (size_t i = 0; i < renderers_.size(); ++i) {
+    if (batchedAt_[i]) continue;
+    Renderer* r = renderers_[i];
     if (!r->castShadows || !camera.RendersLayer(r->object().layer())) continue;
-    if (r->batched_) continue;
     const Bounds b = r->bounds();
     if (b.empty || !f.Intersects(b.min, b.max)) continue;
     Mat4 model(1.0f);

@@ -137,6 +137,8 @@ class RenderSystem : public EngineModule, public OverlaySink {
   void CollectLighting(const View& view, CameraPass& pass, std::vector<int>& projectorIgnore);
   void CollectShadows(const View& view, CameraPass& pass);
   bool Culled(const View& view, const Bounds& b, int layer) const;
+  // Culled for a box around member boxes: true only when every member box is culled.
+  bool BatchCulled(const View& view, const Bounds& b, int layer) const;
   const ShaderInfo& ShaderOf(const Material& m);
   void AppendDraws(const Renderer& r, const Mesh& mesh, const Mat4& model, bool streamed,
                    const View& view, std::vector<DrawItem>& opaque,
@@ -152,6 +154,10 @@ class RenderSystem : public EngineModule, public OverlaySink {
   std::map<std::string, Material::Property> globals_;
   MeshLibrary meshes_;
   StaticBatcher batcher_;
+  bool inScenePass_ = false;      // the cameras of RenderScene are rendering
+  bool batchesCurrent_ = false;   // no member joined, left or changed since the last rebuild
+  std::vector<char> staticSeen_;  // by renderer index: a static member seen by this view
+  std::vector<char> batchedAt_;   // by renderer index: drawn through a static batch
 
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;

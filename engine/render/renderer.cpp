@@ -110,7 +110,7 @@ MeshFilter* MeshRenderer::filter() const {
 
 const Mesh* MeshRenderer::renderMesh() const {
   const MeshFilter* f = filter();
-  return f ? f->mesh().get() : nullptr;
+  return f ? f->mesh_.asset.get() : nullptr;
 }
 
 Bounds MeshRenderer::bounds() const {

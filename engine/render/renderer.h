@@ -92,6 +92,7 @@ class MeshFilter : public Component {
   }
 
  private:
+  friend class MeshRenderer;  // reads the mesh every frame without sharing it
   AssetRef<Mesh> mesh_;
 };
 

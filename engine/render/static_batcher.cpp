@@ -45,11 +45,13 @@ void StaticBatcher::Join(MeshRenderer& r) {
       m.keys.push_back(key);
     }
   }
+  if (m.keys.empty()) loose_.push_back(&r);
   members_[&r] = std::move(m);
 }
 
 void StaticBatcher::Leave(MeshRenderer& r) {
   const auto it = members_.find(&r);
+  if (it->second.keys.empty()) std::erase(loose_, &r);
   for (const Key& key : it->second.keys) {
     const auto g = groups_.find(key);
     if (g == groups_.end()) continue;
@@ -139,7 +141,9 @@ void StaticBatcher::Rebuild(Group& g, const Key& key) {
         idx.push_back(base + (flip ? tris[t + 2] : tris[t + 1]));
         idx.push_back(base + (flip ? tris[t + 1] : tris[t + 2]));
       }
-      batch.bounds.Encapsulate(e->renderer->bounds());
+      const Bounds bounds = e->renderer->bounds();
+      batch.bounds.Encapsulate(bounds);
+      batch.parts.push_back({e->renderer, bounds});
       ++batch.members;
     }
     auto mesh = std::make_shared<Mesh>();

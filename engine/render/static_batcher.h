@@ -16,7 +16,15 @@ namespace engine {
 
 class MeshRenderer;
 
+// One member renderer of a batch with its world box when the batch was built (a member
+// that moves or changes rebuilds its batches, so the box stays current).
+struct StaticBatchPart {
+  MeshRenderer* renderer;
+  Bounds bounds;
+};
+
 struct StaticBatch {
+  std::vector<StaticBatchPart> parts;
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> material;
   Bounds bounds;
@@ -40,6 +48,8 @@ class StaticBatcher {
 
   const std::vector<const StaticBatch*>& batches() const { return all_; }
   size_t memberCount() const { return members_.size(); }
+  // Members that are in no batch (no mesh, no geometry or no material to draw with).
+  const std::vector<MeshRenderer*>& looseMembers() const { return loose_; }
 
  private:
   struct Key {
@@ -81,6 +91,7 @@ class StaticBatcher {
   std::unordered_map<Key, Group, KeyHash> groups_;
   std::unordered_map<const MeshRenderer*, Membership> members_;
   std::vector<const StaticBatch*> all_;
+  std::vector<MeshRenderer*> loose_;
   bool listDirty_ = true;
 };
 

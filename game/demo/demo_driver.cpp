@@ -12,10 +12,12 @@
 #include "game/bus/input_controller.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_controller.h"
+#include "game/demo/bus_touch_log.h"
 #include "game/demo/bus_view.h"
 #include "game/demo/road_sensing.h"
 #include "game/gameplay/level.h"
 #include "game/gameplay/main_gameplay.h"
+#include "game/gameplay/popup.h"
 #include "game/gameplay/route.h"
 #include "game/traffic/semafor.h"
 #include "game/traffic/semafor_part.h"
@@ -95,6 +97,9 @@ bool DemoDriver::FindScene() {
   path_ = std::make_unique<RoutePath>(std::move(*path));
   pilot_ = std::make_unique<DemoPilot>(*path_);
   frontReach_ = FrontReach(*main_->vController);
+  engine::Object& bus = main_->vController->object();
+  touches_ = bus.GetComponent<BusTouchLog>();
+  if (!touches_) touches_ = &bus.AddComponent<BusTouchLog>();
   ScanRoad();
   engine::Log::Info("demo driver: following " + route + ", " + std::to_string(path_->stops.size()) +
                     " stops, " + std::to_string(lights_.size()) + " light heads");
@@ -134,6 +139,7 @@ void DemoDriver::Update() {
     default:
       break;
   }
+  NoteMistakes();
   AnswerPanels();
   if (Shown(m.Panel_DrivingMode) || Shown(m.Panel_Tutorial) || MainGameplay::paused) {
     ReleaseAll();
@@ -144,6 +150,22 @@ void DemoDriver::Update() {
     DriveStep();
   else
     StopStep();
+}
+
+void DemoDriver::NoteMistakes() {
+  const MainGameplay& m = *main_;
+  if (m.tot_mistakes <= mistakes_) return;
+  mistakes_ = m.tot_mistakes;
+  // What the red message said, for whoever tunes the driver.
+  std::string what;
+  if (const Popup* p = m.popup.get())
+    what = p->isNext ? p->next_msg : p->popup ? p->popup->text : std::string();
+  for (char& c : what)
+    if (c == '\n') c = ' ';
+  const engine::Vec3 at = m.vController->transform().position();
+  engine::Log::Debug("demo driver: mistake " + std::to_string(mistakes_) + " (" + what +
+                     ") at s=" + std::to_string(pilot_->follower().s()) + " (" +
+                     std::to_string(at.x) + ", " + std::to_string(at.z) + ")");
 }
 
 void DemoDriver::AnswerPanels() {
@@ -183,13 +205,21 @@ float DemoDriver::LightRestPoint(const Light& light, float speed, float reach) c
   // (the score is judged on leaving it); else stop when that is comfortable.
   const Semafor* junction = head->object().GetComponentInParent<Semafor>();
   float goLeft = std::numeric_limits<float>::infinity();
+  bool freshGreen = false;
   if (junction && junction->semOn >= 0 &&
       junction->semOn < static_cast<int>(junction->semafoare.size()) &&
-      junction->semafoare[junction->semOn] == head)
+      junction->semafoare[junction->semOn] == head) {
     goLeft = static_cast<float>(junction->greenTime - junction->passedSeconds) - 1.0f;
+    freshGreen = junction->passedSeconds <= 1;
+  }
+  // A bus waiting at the line goes on a fresh green whatever its length: no later green
+  // would be any longer.
+  if (freshGreen && left < 3.0f) return kNoRestPoint;
   const float zoneDepth = 3.0f;
   const float clear = light.s + zoneDepth + 2 * reach - s;
-  const float timeToClear = clear / std::max(v, 2.0f);
+  // Time to the far side, speeding up with the accelerator held from the present speed.
+  const float a = 0.8f * t.throttleAccel;
+  const float timeToClear = (std::sqrt(v * v + 2 * a * std::max(clear, 0.0f)) - v) / a;
   if (timeToClear < goLeft) return kNoRestPoint;
   return needed <= t.planDecel * 1.5f ? line : kNoRestPoint;
 }
@@ -289,7 +319,11 @@ void DemoDriver::DriveStep() {
                        " off=" + std::to_string(pilot_->follower().lateral()) + " v=" +
                        std::to_string(view.speed) + " target=" + std::to_string(cmd.targetSpeed) +
                        " rest=" + std::to_string(rest) + " at (" + std::to_string(p.x) + ", " +
-                       std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+                       std::to_string(p.y) + ", " + std::to_string(p.z) + ")" +
+                       (touches_ && touches_->lastTime() >= 0
+                            ? " last touched " + touches_->lastName() + " " +
+                                  std::to_string(int(now - touches_->lastTime())) + " s ago"
+                            : std::string()));
   }
   ApplyPedals(cmd.gas, cmd.brake);
   ApplySteer(cmd.steer);

@@ -22,6 +22,7 @@ class BoxCollider;
 
 namespace game {
 
+class BusTouchLog;
 class InputController;
 class MainGameplay;
 class SemaforPart;
@@ -57,6 +58,7 @@ class DemoDriver : public engine::Component {
 
   bool FindScene();
   void ScanRoad();
+  void NoteMistakes();
   void AnswerPanels();
   void StartEngineIfNeeded();
   void DriveStep();
@@ -75,11 +77,13 @@ class DemoDriver : public engine::Component {
   bool Shown(const engine::Ref<engine::Object>& o) const;
 
   engine::Ref<MainGameplay> main_;
+  engine::Ref<BusTouchLog> touches_;
   std::unique_ptr<RoutePath> path_;
   std::unique_ptr<DemoPilot> pilot_;
   std::vector<Light> lights_;
   std::vector<Barrier> barriers_;
   Phase phase_ = Phase::Driving;
+  int mistakes_ = 0;       // red messages seen so far
   int nextStop_ = 0;       // index into the path's stops of the stop being driven to
   float stopNudge_ = 0;    // metres the rest point was moved on when no doors panel showed
   double phaseSince_ = 0;  // clock time the present phase or wait began

@@ -42,18 +42,39 @@ float DemoPilot::PlannedSpeed(float s, float restAt) const {
   return v;
 }
 
-float DemoPilot::Steer(const PilotView& view) const {
+float DemoPilot::Steer(const PilotView& view) {
   const float ahead = std::clamp(4.0f + 0.7f * std::fabs(view.speed), 7.0f, 18.0f);
-  // The rear axle's own place on the path, then a point `ahead` beyond it.
-  const float rearS = follower_.s() + glm::dot(Flat(view.rearAxle - view.position),
-                                               follower_.DirectionAt(follower_.s()));
-  const engine::Vec3 target = follower_.PointAt(rearS + ahead);
-  const engine::Vec3 to = Flat(target - view.rearAxle);
   const engine::Vec3 fwd = glm::normalize(Flat(view.forward) + engine::Vec3(0, 0, 1e-6f));
   const engine::Vec3 right{fwd.z, 0, -fwd.x};
-  const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, fwd));
-  const float dist = std::max(1.0f, glm::length(to));
-  const float wheel = std::atan(2 * view.wheelbase * std::sin(alpha) / dist);
+  const engine::Vec3 along = follower_.DirectionAt(follower_.s());
+  const auto sOf = [&](const engine::Vec3& p) {
+    return follower_.s() + glm::dot(Flat(p - view.position), along);
+  };
+  const auto angleTo = [&](const engine::Vec3& from, float s) {
+    const engine::Vec3 to = Flat(follower_.PointAt(s) - from);
+    return std::atan2(glm::dot(to, right), glm::dot(to, fwd));
+  };
+  // Rear-axle pursuit: the arc through the rear axle to a point `ahead` of it on the path.
+  // The body then runs outside the bend, so the kerb on the inside of a right turn is safe,
+  // and the short rear overhang barely swings.
+  const float rearS = sOf(view.rearAxle);
+  const engine::Vec3 toRear = Flat(follower_.PointAt(rearS + ahead) - view.rearAxle);
+  const float rearWheel =
+      std::atan(2 * view.wheelbase * std::sin(angleTo(view.rearAxle, rearS + ahead)) /
+                std::max(1.0f, glm::length(toRear)));
+  // Front-axle pursuit: the front wheels point at a point `ahead` of the front axle. The
+  // long front overhang then stays in the lane, and the rear cuts the inside of the bend.
+  const engine::Vec3 frontAxle = view.rearAxle + fwd * view.wheelbase;
+  const float frontS = sOf(frontAxle);
+  const float frontWheel = angleTo(frontAxle, frontS + ahead);
+  // In a left turn the inside is the open junction and the outside is the pavement, where
+  // the front corner would swing onto the lamp posts: there the front axle leads. Elsewhere
+  // (straights, right turns round a kerb corner) the rear axle does.
+  const float turn = follower_.TurnBetween(rearS - 4.0f, frontS + ahead + 4.0f);
+  const float want = std::clamp(-turn / 0.6f, 0.0f, 1.0f);
+  const float rate = 1.2f * view.dt;
+  frontLead_ += std::clamp(want - frontLead_, -rate, rate);
+  const float wheel = rearWheel + (frontWheel - rearWheel) * frontLead_;
   const float full = glm::radians(std::max(1.0f, view.maxSteerDegrees));
   return std::clamp(wheel / full, -1.0f, 1.0f);
 }

@@ -67,14 +67,15 @@ class DemoPilot {
   float brakeMeter() const { return meter_; }
 
  private:
-  float Steer(const PilotView& view) const;
+  float Steer(const PilotView& view);
   void Pedals(const PilotView& view, float demand, bool urgent, PilotCommand& out);
   void StepMeter(bool brake, float speed, float dt);
 
   PathFollower follower_;
   PilotTuning tuning_;
   float gasRemainder_ = 0, brakeRemainder_ = 0;
-  float meter_ = 0;  // the HUD's brake meter, modelled by the same law
+  float meter_ = 0;      // the HUD's brake meter, modelled by the same law
+  float frontLead_ = 0;  // 0: the rear axle tracks the path, 1: the front axle does
 };
 
 }  // namespace game

@@ -78,4 +78,18 @@ float PathFollower::CurvatureAt(float s) const {
   return angle / (2 * kBendHalfWindow);
 }
 
+float PathFollower::TurnBetween(float s0, float s1) const {
+  // Summed over short steps, so that a bend of more than a half turn still counts in full.
+  constexpr float kStep = 2.0f;
+  float turn = 0;
+  engine::Vec3 a = DirectionAt(s0);
+  for (float x = s0 + kStep; x < s1 + kStep; x += kStep) {
+    const engine::Vec3 b = DirectionAt(std::min(x, s1));
+    // Right of a is (a.z, 0, -a.x); a turn to the right has b leaning that way.
+    turn += std::atan2(b.x * a.z - b.z * a.x, glm::dot(a, b));
+    a = b;
+  }
+  return turn;
+}
+
 }  // namespace game

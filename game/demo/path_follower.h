@@ -25,6 +25,8 @@ class PathFollower {
   engine::Vec3 DirectionAt(float s) const;
   // Bend at s in radians per metre, from the headings a few metres either side.
   float CurvatureAt(float s) const;
+  // Radians the path turns between s0 and s1 (s0 < s1): positive to the right.
+  float TurnBetween(float s0, float s1) const;
   float length() const { return path_->length(); }
   const RoutePath& path() const { return *path_; }
 

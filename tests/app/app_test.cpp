@@ -93,7 +93,7 @@ TEST_F(AppTest, DriveOptionsThatNameNoContentOrNoWeatherFail) {
 
 // The attract drive of `make play` without a display: the demo driver drives the tutorial
 // route to its end panel and the run reports the result.
-TEST_F(AppTest, DISABLED_HeadlessDemoDrivePrintsItsResult) {
+TEST_F(AppTest, HeadlessDemoDrivePrintsItsResult) {
   const std::string out = (dir / "out.txt").string();
   ASSERT_EQ(RunKerbside({"--headless", "--demo", "--map", "0", "--route", "0", "--seed", "1",
                          "--profile", (dir / "p.sqlite").string(), "--data-dir",
@@ -101,7 +101,7 @@ TEST_F(AppTest, DISABLED_HeadlessDemoDrivePrintsItsResult) {
                         {}, out),
             0);
   const std::string text = kbtest::ReadAll(out);
-  EXPECT_EQ(text.rfind("result: ", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("result: ROUTE COMPLETE! ", 0), 0u) << text;
   EXPECT_NE(text.find("\nstats: frames="), std::string::npos) << text;
 }
 

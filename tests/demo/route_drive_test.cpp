@@ -18,6 +18,9 @@ namespace {
 
 struct Drive {
   int map, route;
+  // The busiest maps simulate too slowly in an unoptimised build to finish inside the test
+  // timeout; they are driven in optimised builds only.
+  bool optimisedOnly = false;
 };
 
 class RouteDriveTest : public ::testing::TestWithParam<Drive> {};
@@ -25,8 +28,12 @@ class RouteDriveTest : public ::testing::TestWithParam<Drive> {};
 // Game seconds a drive may take; the longest routes need a few minutes of driving.
 constexpr double kDriveLimit = 1200;
 
-TEST_P(RouteDriveTest, DISABLED_CompletesTheRouteAndRecordsItInTheProfile) {
+TEST_P(RouteDriveTest, CompletesTheRouteAndRecordsItInTheProfile) {
   const Drive d = GetParam();
+#ifndef NDEBUG
+  if (d.optimisedOnly)
+    GTEST_SKIP() << "map " << d.map << " drives too slowly in a Debug build; run it in Release";
+#endif
   HeadlessGame game;
   game.StartDrive(d.map, d.route);
   const bool finished = game.RunUntilFinished(kDriveLimit);
@@ -50,10 +57,10 @@ TEST_P(RouteDriveTest, DISABLED_CompletesTheRouteAndRecordsItInTheProfile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RouteDriveTest,
-                         ::testing::Values(Drive{0, 0}, Drive{1, 0}, Drive{2, 0}, Drive{3, 0},
-                                           Drive{4, 0}, Drive{5, 0}, Drive{6, 0}, Drive{7, 0},
-                                           Drive{8, 0}, Drive{9, 0}, Drive{10, 0}, Drive{11, 0},
-                                           Drive{12, 0}),
+                         ::testing::Values(Drive{0, 0}, Drive{1, 0}, Drive{2, 0, true}, Drive{3, 0},
+                                           Drive{4, 0, true}, Drive{5, 0, true}, Drive{6, 0},
+                                           Drive{7, 0}, Drive{8, 0}, Drive{9, 0},
+                                           Drive{10, 0, true}, Drive{11, 0}, Drive{12, 0}),
                          [](const auto& info) {
                            return info.param.map == 0 && info.param.route == 0
                                       ? std::string("tutorial")
