@@ -70,7 +70,12 @@ Object* Figure(engine::Engine& e, int tip) {
   auto& p = passenger.AddComponent<game::Pasager>();
   p.tip_pasager = tip;
   p.exit_bus = true;
-  for (int i = 0; i < 5; ++i) p.path_points.emplace_back(&Child(root, "p" + std::to_string(i)));
+  // Names built by appending: GCC 12 misreads `"p" + std::to_string(i)` as an overlapping copy.
+  for (int i = 0; i < 5; ++i) {
+    std::string name = "p";
+    name += std::to_string(i);
+    p.path_points.emplace_back(&Child(root, name));
+  }
   return &root;
 }
 
@@ -223,7 +228,7 @@ BusRig::BusRig() : world(engine::PhysicsWorld::Of(engine)) {
 
   pool = &engine.CreateObject("Pools").AddComponent<engine::SpawnPool>("exitpass");
   for (int t = 0; t < game::Vehicle::kSeatGroups; ++t)
-    pool->AddTemplate("exitpasager" + std::to_string(t),
+    pool->AddTemplate(std::string("exitpasager").append(std::to_string(t)),
                       [t](engine::Engine& e) { return Figure(e, t); });
 }
 
