@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <map>
 
 #include "app/drive_options.h"
+#include "app/start_camera.h"
 
 namespace app {
 
@@ -46,9 +48,30 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->check(weatherCheck);
   cli.add_flag("--demo", out.demo,
                "the demo driver drives the route; prints its result line and exits when done");
+  cli.add_option("--steering", out.steering,
+                 "tilt, buttons or wheel: chosen for the profile as on the drive's first "
+                 "\"HOW DO YOU WANT TO STEER?\" panel, which then is not asked")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, int>{{"tilt", 0}, {"buttons", 1}, {"wheel", 2}}))
+      ->type_name("MODE");
+  cli.add_option("--camera", out.camera,
+                 "start the drive in this view: 0 exterior, 1 interior, 2 top, 3 second "
+                 "interior (the camera button's order)")
+      ->check(CLI::Range(0, StartCamera::kViews - 1));
   cli.add_flag("--stats", out.stats, "print frame-time and simulation-rate figures at exit");
-  cli.add_option("--screenshot", out.screenshot,
-                 "save the last frame rendered before the run ends as a PNG (needs a window)");
+  CLI::Option* screenshot =
+      cli.add_option("--screenshot", out.screenshot,
+                     "save the last frame rendered before the run ends as a PNG (needs a window)");
+  cli.add_option("--screenshot-at", out.screenshotAt,
+                 "save the --screenshot when the run's game time reaches S seconds instead of "
+                 "at the end; given several times, the paths are numbered in the order given "
+                 "(shot.png: shot-1.png, shot-2.png, ...)")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(screenshot)
+      ->type_name("S");
+  cli.add_flag("--fixed-step", out.fixedStep,
+               "with a window too, every frame is 1/60 s of game time and the run goes as fast "
+               "as it can, so the same seed gives the same run and the same screenshots");
   cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 toggles)");
   try {
     cli.parse(argc, argv);

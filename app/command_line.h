@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -18,13 +19,18 @@ struct Options {
   std::string scene;  // empty: the first scene of the build list
   bool stats = false;
   std::string screenshot;  // save the last frame rendered here at exit
+  // Save the screenshot at these moments of game time instead (numbered paths when several).
+  std::vector<double> screenshotAt;
+  bool fixedStep = false;  // with a window too: the fixed frame time of a headless run
   bool fullscreen = false;
 
   // The drive to start (see drive_options.h).
   std::optional<int> map, route, bus;
   bool freeRide = false;
-  std::optional<int> weather;  // a Weather value
-  bool demo = false;           // the demo driver drives; the run ends with its result
+  std::optional<int> weather;   // a Weather value
+  bool demo = false;            // the demo driver drives; the run ends with its result
+  std::optional<int> steering;  // 0 tilt, 1 buttons, 2 wheel: chosen as on the drive's panel
+  std::optional<int> camera;    // the view a drive starts in (0..3, the camera button's order)
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once

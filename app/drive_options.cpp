@@ -82,6 +82,11 @@ void ApplyDriveOptions(const Options& o) {
   }
   if (o.weather) game::Level::freeride_weather = *o.weather;
   if (o.bus) game::Level::SetVehicle(*o.bus);
+  if (o.steering) {
+    // What choosing on the panel stores: the mode, and that the question was answered.
+    game::Level::SetDrivingMode(*o.steering);
+    game::Level::SetSetDrivingPopup(1);
+  }
   if (o.scene == "Gameplay" || WantsDrive(o)) game::Level::loadGame = 1;
 }
 

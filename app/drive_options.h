@@ -26,8 +26,8 @@ bool WantsDrive(const Options& o);
 // and "Vehicles/bus<N>" when a bus was given), from the options alone.
 std::vector<std::string> DriveContentPaths(const Options& o);
 
-// Writes the drive parameters into Level (and the bus into the profile, which needs the
-// engine's preference store); sets Level::loadGame to 1 when a drive will start.
+// Writes the drive parameters into Level (and the bus and the steering into the profile, which
+// needs the engine's preference store); sets Level::loadGame to 1 when a drive will start.
 void ApplyDriveOptions(const Options& o);
 
 // The scene the run starts in: "LoadGameplay" for a drive (asked for with --scene Gameplay

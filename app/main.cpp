@@ -13,6 +13,8 @@
 #include "app/demo_session.h"
 #include "app/drive_options.h"
 #include "app/runner.h"
+#include "app/screenshot_schedule.h"
+#include "app/start_camera.h"
 #include "engine/assets/asset_database.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
@@ -46,6 +48,15 @@ bool CanOpenWindow() {
     if (const char* v = std::getenv(var); v && *v) return true;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   return driver && std::string(driver) == "offscreen";
+}
+
+// Writes the frame just shown; says where it went or why it did not.
+void SaveScreenshot(engine::RenderSystem& renderer, const std::string& path) {
+  std::string why;
+  if (renderer.SaveLastFrame(path, why))
+    engine::Log::Info("screenshot: " + path);
+  else
+    engine::Log::Error("screenshot: " + path + " not saved: " + why);
 }
 
 }  // namespace
@@ -146,7 +157,17 @@ int main(int argc, char** argv) {
 
   app::RegisterBuildList(engine);
 
-  app::RunLimits limits{opts.frames, opts.seconds, {}};
+  // A relative screenshot path is taken from where the command was given, not the data folder.
+  if (!opts.screenshot.empty()) opts.screenshot = fs::absolute(opts.screenshot).string();
+  app::ScreenshotSchedule shots(opts.screenshot, opts.screenshotAt);
+  std::optional<app::StartCamera> startCamera;
+  if (opts.camera) startCamera.emplace(engine, *opts.camera);
+
+  app::RunLimits limits{opts.frames, opts.seconds, {}, {}};
+  limits.afterFrame = [&](double gameSeconds) {
+    if (startCamera) startCamera->AfterFrame();
+    for (const std::string& path : shots.TakeDue(gameSeconds)) SaveScreenshot(renderer, path);
+  };
   std::optional<app::DemoSession> demo;
   if (opts.demo) {
     demo.emplace(engine);
@@ -164,15 +185,16 @@ int main(int argc, char** argv) {
     return 2;
   engine.Tick(0);  // the first load happens at the end of this frame
 
-  const app::RunStats stats =
-      opts.headless ? app::RunHeadless(engine, limits) : app::RunRealTime(engine, limits, 0);
-  if (!opts.screenshot.empty()) {
-    std::string why;
-    if (renderer.SaveLastFrame(opts.screenshot, why))
-      engine::Log::Info("screenshot: " + opts.screenshot);
-    else
-      engine::Log::Error("screenshot: " + opts.screenshot + " not saved: " + why);
+  const app::RunStats stats = opts.headless || opts.fixedStep ? app::RunFixedStep(engine, limits)
+                                                              : app::RunRealTime(engine, limits, 0);
+  if (!shots.empty()) {
+    for (const std::string& missed : shots.Missed())
+      engine::Log::Warning("screenshot at " + missed + " not taken: the run ended first");
+  } else if (!opts.screenshot.empty()) {
+    SaveScreenshot(renderer, opts.screenshot);
   }
+  if (startCamera && startCamera->waiting())
+    engine::Log::Warning("--camera: the drive's camera never became ready; the view is unchanged");
   int status = 0;
   if (demo) {
     if (demo->finished()) {

@@ -8,7 +8,7 @@
 
 namespace app {
 
-RunStats RunHeadless(engine::Engine& engine, const RunLimits& limits, double frameTime) {
+RunStats RunFixedStep(engine::Engine& engine, const RunLimits& limits, double frameTime) {
   using Clock = std::chrono::steady_clock;
   RunStats stats;
   const auto start = Clock::now();
@@ -21,6 +21,7 @@ RunStats RunHeadless(engine::Engine& engine, const RunLimits& limits, double fra
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     stats.worstFrameMs = std::max(stats.worstFrameMs, ms);
     ++stats.frames;
+    if (limits.afterFrame) limits.afterFrame(engine.clock().time() - startGame);
     if (limits.until && limits.until()) break;
   }
   stats.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -52,6 +53,7 @@ RunStats RunRealTime(engine::Engine& engine, const RunLimits& limits, int target
         std::max(stats.worstFrameMs, std::chrono::duration<double, std::milli>(spent).count());
     if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
     ++stats.frames;
+    if (limits.afterFrame) limits.afterFrame(engine.clock().time() - startGame);
     if (limits.until && limits.until()) break;
   }
   stats.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();

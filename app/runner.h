@@ -14,6 +14,8 @@ struct RunLimits {
   std::optional<double> seconds;  // of game time
   // Checked after every frame; the run ends when it returns true (the demo's end).
   std::function<bool()> until;
+  // Called after every frame, before until, with the game time the run has taken so far.
+  std::function<void(double gameSeconds)> afterFrame;
 };
 
 struct RunStats {
@@ -23,9 +25,10 @@ struct RunStats {
   double worstFrameMs = 0;
 };
 
-// Headless: a fixed frame time, as fast as the machine goes, until a limit or a quit.
-RunStats RunHeadless(engine::Engine& engine, const RunLimits& limits,
-                     double frameTime = 1.0 / 60.0);
+// A fixed frame time, as fast as the machine goes, until a limit or a quit: the headless run,
+// and a windowed one that must repeat exactly (--fixed-step).
+RunStats RunFixedStep(engine::Engine& engine, const RunLimits& limits,
+                      double frameTime = 1.0 / 60.0);
 
 // With a window: each frame lasts as long as it really took (vsync paces it), until a limit,
 // a quit or the window closes. targetFrameRate > 0 caps the rate when vsync does not.

@@ -287,7 +287,7 @@ Json Builder::Cameras() {
   const float totalRear = bus_.articulated() ? s_.rearOffset - kRearLength / 2 : l_.rear;
   Json o = Obj("Cameras");
   o["children"] =
-      Json::array({Obj("Interior", {kDriverX, platform + 1.15f, l_.driverSeat + 0.08f}),
+      Json::array({Obj("Interior", {kDriverX, platform + 1.4f, l_.driverSeat + 0.08f}, {6, 0, 0}),
                    Obj("Top", {0, bus_.height + 4.5f, totalRear - 5.0f}, {30, 0, 0}),
                    Obj("Interior2", {0.4f, l_.floor + 1.55f, l_.rear + 0.8f}, {6, 0, 0}),
                    Obj("LookAt", {0, 1.6f, 0.5f * (l_.front + totalRear)})});

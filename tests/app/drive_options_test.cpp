@@ -41,10 +41,10 @@ class DriveOptionsTest : public ::testing::Test {
 
 TEST_F(DriveOptionsTest, DriveOptionsSetTheDriveParametersAndTheProfile) {
   Options o;
-  ASSERT_EQ(
-      Parse({"--map", "3", "--route", "2", "--bus", "5", "--free-ride", "--weather", "night-snow"},
-            o),
-      -1);
+  ASSERT_EQ(Parse({"--map", "3", "--route", "2", "--bus", "5", "--free-ride", "--weather",
+                   "night-snow", "--steering", "wheel"},
+                  o),
+            -1);
   app::ApplyDriveOptions(o);
   EXPECT_EQ(game::Level::map, 3);
   EXPECT_EQ(game::Level::route, 2);
@@ -52,6 +52,8 @@ TEST_F(DriveOptionsTest, DriveOptionsSetTheDriveParametersAndTheProfile) {
   EXPECT_EQ(game::Level::multiplayer, 0);
   EXPECT_EQ(game::Level::freeride_weather, game::night_snow);
   EXPECT_EQ(game::Level::GetVehicle(), 5);
+  EXPECT_EQ(game::Level::GetDrivingMode(), 2);
+  EXPECT_EQ(game::Level::GetSetDrivingPopup(), 1);  // the steering panel is not shown
   EXPECT_EQ(game::Level::loadGame, 1);
   EXPECT_EQ(app::StartScene(o), "LoadGameplay");
   EXPECT_EQ(app::DriveContentPaths(o),
