@@ -64,8 +64,14 @@ bool DemoDriver::Shown(const engine::Ref<engine::Object>& o) const {
 }
 
 InputController* DemoDriver::Button(bool InputController::*role) const {
-  for (InputController* b : engine().FindObjectsOfType<InputController>())
-    if (b->*role && b->isActiveAndEnabled()) return b;
+  const auto gone = [](const engine::Ref<InputController>& b) { return !b; };
+  if (buttons_.empty() || std::any_of(buttons_.begin(), buttons_.end(), gone)) {
+    buttons_.clear();
+    for (InputController* b : engine().FindObjectsOfType<InputController>(true))
+      buttons_.emplace_back(b);
+  }
+  for (const engine::Ref<InputController>& b : buttons_)
+    if ((*b).*role && b->isActiveAndEnabled()) return b.get();
   return nullptr;
 }
 

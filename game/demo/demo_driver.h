@@ -72,6 +72,9 @@ class DemoDriver : public engine::Component {
   void GiveUp(const std::string& why);
 
   InputController* Button(bool InputController::*role) const;
+  // Every button of the scene, shown or not, found once: the scene makes its buttons when it
+  // loads, and scanning all components for each press cost a noticeable share of a frame.
+  mutable std::vector<engine::Ref<InputController>> buttons_;
   // A tap: press and release, as a finger does; only on a button that is shown.
   bool Tap(bool InputController::*role);
   bool Shown(const engine::Ref<engine::Object>& o) const;
