@@ -138,7 +138,10 @@ int main(int argc, char** argv) {
   }
   auto& services = engine.AddModule<engine::ServicesModule>(
       engine, engine::LoadServiceSettings(settingsPath, /*mustExist=*/!opts.settings.empty()));
-  services.InstallLocalServices(dataDir, {.headless = opts.headless, .seed = opts.seed});
+  // In a demo drive no one is at the controls either, so full-screen adverts close themselves
+  // as they do headless; a windowed attract drive would otherwise wait on an advert forever.
+  services.InstallLocalServices(dataDir,
+                                {.headless = opts.headless || opts.demo, .seed = opts.seed});
 
   // Module order is frame order: the window's events, then input; the UI's overlay before
   // the renderer, which presents the frame.
