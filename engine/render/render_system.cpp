@@ -260,32 +260,19 @@ RenderSystem::View RenderSystem::MakeView(const Camera& camera, const Mat4& view
   return v;
 }
 
-bool RenderSystem::Culled(const View& view, const Bounds& b, int layer) const {
+bool RenderSystem::Culled(const View& view, const Bounds& b, int layer, bool batch) const {
   if (b.empty) return true;
   if (!view.frustum.Intersects(b.min, b.max)) return true;
   const float limit = view.layerFar[layer & 31];
   if (limit < view.far) {
-    // Nearest depth of the box along the view direction against the layer's far plane.
+    // Nearest depth of the box along the view direction against the layer's far plane. A
+    // batch's box gets room for rounding, so a member box is never cut by its batch's test.
     const Vec3 c = b.center(), e = b.extents();
     const Vec3& f = view.forward;
     const float nearest = glm::dot(f, c - view.position) -
                           (std::abs(f.x) * e.x + std::abs(f.y) * e.y + std::abs(f.z) * e.z);
-    if (nearest > limit) return true;
-  }
-  return false;
-}
-
-bool RenderSystem::BatchCulled(const View& view, const Bounds& b, int layer) const {
-  if (b.empty) return true;
-  if (!view.frustum.Intersects(b.min, b.max)) return true;
-  const float limit = view.layerFar[layer & 31];
-  if (limit < view.far) {
-    // As in Culled, with room for rounding: a member box is never cut by a batch's test.
-    const Vec3 c = b.center(), e = b.extents();
-    const Vec3& f = view.forward;
-    const float nearest = glm::dot(f, c - view.position) -
-                          (std::abs(f.x) * e.x + std::abs(f.y) * e.y + std::abs(f.z) * e.z);
-    if (nearest > limit + 1e-3f * (1 + std::abs(limit) + glm::length(e))) return true;
+    const float slack = batch ? 1e-3f * (1 + std::abs(limit) + glm::length(e)) : 0.0f;
+    if (nearest > limit + slack) return true;
   }
   return false;
 }
@@ -365,7 +352,8 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
         staticSeen_[r.registryIndex_] = 1;
     };
     for (const StaticBatch* b : batcher_.batches()) {
-      if (!camera.RendersLayer(b->layer) || BatchCulled(view, b->bounds, b->layer)) continue;
+      if (!camera.RendersLayer(b->layer) || Culled(view, b->bounds, b->layer, /*batch=*/true))
+        continue;
       for (const StaticBatchPart& part : b->parts)
         if (!Culled(view, part.bounds, b->layer)) see(*part.renderer);
     }

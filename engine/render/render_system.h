@@ -136,9 +136,8 @@ class RenderSystem : public EngineModule, public OverlaySink {
                 const RenderTexture* target, int face) const;
   void CollectLighting(const View& view, CameraPass& pass, std::vector<int>& projectorIgnore);
   void CollectShadows(const View& view, CameraPass& pass);
-  bool Culled(const View& view, const Bounds& b, int layer) const;
-  // Culled for a box around member boxes: true only when every member box is culled.
-  bool BatchCulled(const View& view, const Bounds& b, int layer) const;
+  // batch: b is a box around member boxes, culled only when every member box would be.
+  bool Culled(const View& view, const Bounds& b, int layer, bool batch = false) const;
   const ShaderInfo& ShaderOf(const Material& m);
   void AppendDraws(const Renderer& r, const Mesh& mesh, const Mat4& model, bool streamed,
                    const View& view, std::vector<DrawItem>& opaque,

@@ -1,6 +1,6 @@
 #pragma once
 // The figures shown beside a display bus in the garage. Data only: the values are set on
-// each showroom template and read by the garage's specification panel.
+// each showroom template and read by the garage's panel of the bus's figures.
 #include <cstdint>
 
 #include "engine/assets/reflection.h"
