@@ -151,6 +151,7 @@ void Engine::DestroyImmediate(Component& c) {
   components_[c.registryIndex_] = nullptr;
   ++nullSlots_;
   c.lifetime_.End();
+  ++o.componentsVersion_;
   deadComponentOwners_.emplace_back(o);
 }
 
@@ -179,6 +180,7 @@ void Engine::DestroyImmediate(Object& o) {
     ++nullSlots_;
     c.lifetime_.End();
   }
+  ++o.componentsVersion_;
   o.lifetime_.End();
   for (Transform* k : o.transform_.children()) k->parent_ = nullptr;
   o.transform_.children_.clear();

@@ -10,7 +10,10 @@ Object::Object(Engine& engine, std::string name)
 Object::~Object() = default;
 
 void Object::SetLayer(int layer) {
-  layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  if (clamped == layer_) return;
+  layer_ = clamped;
+  transform_.NotifyWatchers();
 }
 
 bool Object::ParentActive() const {
@@ -51,6 +54,7 @@ Component& Object::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
   componentCallbacks_ |= ref.frameCallbacks_;
+  ++componentsVersion_;
   components_.push_back(std::move(c));
   engine_->Register(ref);
   return ref;

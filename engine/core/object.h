@@ -85,6 +85,9 @@ class Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Moves whenever a component is added to or destroyed on this object, so a component can
+  // keep a plain pointer to a sibling it looked up until the set changes.
+  unsigned componentsVersion() const { return componentsVersion_; }
   // False only when no component ever added to this object overrides that callback.
   bool AnyComponentHas(FrameCallback callback) const {
     return (componentCallbacks_ & callback) != 0;
@@ -123,6 +126,7 @@ class Object {
   Lifetime lifetime_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  unsigned componentsVersion_ = 0;
   std::uint8_t componentCallbacks_ = 0;  // FrameCallback bits of every component added
 };
 

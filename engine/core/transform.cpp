@@ -96,7 +96,17 @@ void Transform::MarkDirty() {
   // keyed on it (physics, batching) see the change.
   ++version_;
   dirty_ = true;
+  NotifyWatchers();
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::NotifyWatchers() {
+  for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->TransformChanged(*this);
+}
+
+void Transform::RemoveWatcher(TransformWatcher& w) {
+  const auto it = std::find(watchers_.begin(), watchers_.end(), &w);
+  if (it != watchers_.end()) watchers_.erase(it);
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -7,6 +7,19 @@
 namespace engine {
 
 class Object;
+class Transform;
+
+// Told when a watched object may have changed its place in the world: its transform or one
+// above it changed or was re-parented, or its layer changed. A system that keeps thousands
+// of still objects (static batches, static colliders) looks at those it was told about
+// instead of polling every one each frame.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged(Transform& t) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 // Position, rotation and scale of a scene object relative to its parent, with the world
 // values derived on demand and cached until something above changes.
@@ -72,10 +85,16 @@ class Transform {
   // Incremented on every change of this transform or one above it; lets caches notice.
   unsigned version() const { return version_; }
 
+  // A watcher added n times is told n times per change and is removed one at a time; it
+  // removes itself before the transform goes away.
+  void AddWatcher(TransformWatcher& w) { watchers_.push_back(&w); }
+  void RemoveWatcher(TransformWatcher& w);
+
  private:
   friend class Object;
   friend class Engine;
   void MarkDirty();
+  void NotifyWatchers();
   void DetachFromParent();
 
   Object* owner_;
@@ -87,6 +106,7 @@ class Transform {
   mutable Mat4 world_{1.0f};
   mutable bool dirty_ = true;
   unsigned version_ = 0;
+  std::vector<TransformWatcher*> watchers_;
 };
 
 }  // namespace engine

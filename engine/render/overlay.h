@@ -18,7 +18,7 @@ struct OverlayQuad {
   Vec2 uvMin{0, 0};
   Vec2 uvMax{1, 1};
   std::shared_ptr<Texture> texture;  // null: a solid quad in color
-  Color color = Color::White();       // tint, alpha included
+  Color color = Color::White();      // tint, alpha included
   // Rotation in degrees (clockwise on screen) about pivot, in canvas units.
   float rotation = 0;
   Vec2 pivot{0, 0};

@@ -117,6 +117,8 @@ void RenderSystem::Add(Renderer& r) {
   if (r.isStaticBatched()) {
     batcher_.Add(static_cast<MeshRenderer&>(r));
     r.batched_ = true;
+    r.batchedCast_ = r.castShadows;
+    r.batchedReceive_ = r.receiveShadows;
     batchedAt_.back() = 1;
     batchesCurrent_ = false;
   }
@@ -150,6 +152,8 @@ void RenderSystem::Changed(Renderer& r) {
   else if (r.batched_)
     batcher_.Remove(static_cast<MeshRenderer&>(r));
   r.batched_ = r.isStaticBatched();
+  r.batchedCast_ = r.castShadows;
+  r.batchedReceive_ = r.receiveShadows;
   batchedAt_[r.registryIndex_] = r.batched_ ? 1 : 0;
 }
 
@@ -177,9 +181,12 @@ void RenderSystem::RenderScene(Engine&) {
   ++renderFrame_;
   overlayDone_ = false;
   backend_->BeginFrame();
-  // Static flags set straight on the field take effect here.
+  // Static and shadow flags set straight on the fields take effect here.
   for (Renderer* r : renderers_)  // Changed leaves the list as it is
-    if (r->isStaticBatched() != r->batched_) Changed(*r);
+    if (r->isStaticBatched() != r->batched_ ||
+        (r->batched_ &&
+         (r->castShadows != r->batchedCast_ || r->receiveShadows != r->batchedReceive_)))
+      Changed(*r);
   batcher_.Update();
   batchesCurrent_ = true;
   std::vector<Camera*> order;
@@ -263,18 +270,32 @@ RenderSystem::View RenderSystem::MakeView(const Camera& camera, const Mat4& view
 bool RenderSystem::Culled(const View& view, const Bounds& b, int layer, bool batch) const {
   if (b.empty) return true;
   if (!view.frustum.Intersects(b.min, b.max)) return true;
+  return BeyondLayerLimit(view, b, layer, batch);
+}
+
+bool RenderSystem::BeyondLayerLimit(const View& view, const Bounds& b, int layer,
+                                    bool batch) const {
   const float limit = view.layerFar[layer & 31];
-  if (limit < view.far) {
-    // Nearest depth of the box along the view direction against the layer's far plane. A
-    // batch's box gets room for rounding, so a member box is never cut by its batch's test.
-    const Vec3 c = b.center(), e = b.extents();
-    const Vec3& f = view.forward;
-    const float nearest = glm::dot(f, c - view.position) -
-                          (std::abs(f.x) * e.x + std::abs(f.y) * e.y + std::abs(f.z) * e.z);
-    const float slack = batch ? 1e-3f * (1 + std::abs(limit) + glm::length(e)) : 0.0f;
-    if (nearest > limit + slack) return true;
-  }
-  return false;
+  if (limit >= view.far) return false;
+  // Nearest depth of the box along the view direction against the layer's far plane. A
+  // batch's box gets room for rounding, so a member box is never cut by its batch's test.
+  const Vec3 c = b.center(), e = b.extents();
+  const Vec3& f = view.forward;
+  const float nearest = glm::dot(f, c - view.position) -
+                        (std::abs(f.x) * e.x + std::abs(f.y) * e.y + std::abs(f.z) * e.z);
+  const float slack = batch ? 1e-3f * (1 + std::abs(limit) + glm::length(e)) : 0.0f;
+  return nearest > limit + slack;
+}
+
+bool RenderSystem::WithinLayerLimit(const View& view, const Bounds& b, int layer) const {
+  const float limit = view.layerFar[layer & 31];
+  if (limit >= view.far) return true;
+  const Vec3 c = b.center(), e = b.extents();
+  const Vec3& f = view.forward;
+  const float farthest = glm::dot(f, c - view.position) +
+                         (std::abs(f.x) * e.x + std::abs(f.y) * e.y + std::abs(f.z) * e.z);
+  // Rounding room the other way: a member is only taken as seen when surely within.
+  return farthest < limit - 1e-3f * (1 + std::abs(limit) + glm::length(e));
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -344,6 +365,15 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   // box, so nothing in a batch the camera cannot see is seen either. The batches are
   // current only inside the scene pass (they are brought up to date at its start) until a
   // member joins, leaves or changes.
+  // Each batch is tested once per view: batchSeen_ 0 culled, 1 some members may be seen, 2
+  // drawn as well (the draw test has no rounding room at the layer's limit).
+  const std::vector<const StaticBatch*>& batches = batcher_.batches();
+  batchSeen_.assign(batches.size(), 0);
+  for (size_t bi = 0; bi < batches.size(); ++bi) {
+    const StaticBatch& b = *batches[bi];
+    if (!camera.RendersLayer(b.layer) || Culled(view, b.bounds, b.layer, /*batch=*/true)) continue;
+    batchSeen_[bi] = BeyondLayerLimit(view, b.bounds, b.layer) ? 1 : 2;
+  }
   const bool throughBatches = inScenePass_ && batchesCurrent_;
   if (throughBatches) {
     staticSeen_.assign(renderers_.size(), 0);
@@ -351,11 +381,14 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
       if (r.registryIndex_ < staticSeen_.size() && renderers_[r.registryIndex_] == &r)
         staticSeen_[r.registryIndex_] = 1;
     };
-    for (const StaticBatch* b : batcher_.batches()) {
-      if (!camera.RendersLayer(b->layer) || Culled(view, b->bounds, b->layer, /*batch=*/true))
-        continue;
-      for (const StaticBatchPart& part : b->parts)
-        if (!Culled(view, part.bounds, b->layer)) see(*part.renderer);
+    for (size_t bi = 0; bi < batches.size(); ++bi) {
+      if (!batchSeen_[bi]) continue;
+      const StaticBatch& b = *batches[bi];
+      // A batch wholly in view has every member in view: no member needs its own test.
+      const bool whole = view.frustum.Contains(b.bounds.min, b.bounds.max) &&
+                         WithinLayerLimit(view, b.bounds, b.layer);
+      for (const StaticBatchPart& part : b.parts)
+        if (whole ? !part.bounds.empty : !Culled(view, part.bounds, b.layer)) see(*part.renderer);
     }
     for (const MeshRenderer* r : batcher_.looseMembers()) {
       const int layer = r->object().layer();
@@ -367,12 +400,19 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   std::vector<Renderer*> visible;
   visible.reserve(renderers_.size() / 4);
   const std::vector<Renderer*> all(renderers_);
+  viewBounds_.resize(all.size());
   for (size_t i = 0; i < all.size(); ++i) {
     if (throughBatches && batchedAt_[i] && !staticSeen_[i]) continue;  // not even touched
     Renderer* r = all[i];
     if (!throughBatches || !batchedAt_[i]) {
       const int layer = r->object().layer();
-      if (!camera.RendersLayer(layer) || Culled(view, r->bounds(), layer)) continue;
+      if (!camera.RendersLayer(layer)) continue;
+      // Kept for this view's shadow pass, which walks the same renderers.
+      ViewBounds& vb = viewBounds_[i];
+      vb.renderer = r;
+      vb.transformVersion = r->transform().version();
+      vb.bounds = r->bounds();
+      if (Culled(view, vb.bounds, layer)) continue;
     }
     if (r->seenFrame_ != renderFrame_) {
       r->seenFrame_ = renderFrame_;
@@ -438,8 +478,9 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
     AppendDraws(*r, *mesh, model, streamed, view, pass.opaque, pass.transparent,
                 maskFor(r->object().layer()));
   }
-  for (const StaticBatch* b : batcher_.batches()) {
-    if (!camera.RendersLayer(b->layer) || Culled(view, b->bounds, b->layer)) continue;
+  for (size_t bi = 0; bi < batches.size(); ++bi) {
+    if (batchSeen_[bi] != 2) continue;
+    const StaticBatch* b = batches[bi];
     ++stats_.visibleBatches;
     DrawItem d;
     d.mesh = b->mesh.get();
@@ -574,7 +615,10 @@ void RenderSystem::CollectShadows(const View& view, CameraPass& pass) {
     if (batchedAt_[i]) continue;
     Renderer* r = renderers_[i];
     if (!r->castShadows || !camera.RendersLayer(r->object().layer())) continue;
-    const Bounds b = r->bounds();
+    const ViewBounds* vb = i < viewBounds_.size() ? &viewBounds_[i] : nullptr;
+    const Bounds b = vb && vb->renderer == r && vb->transformVersion == r->transform().version()
+                         ? vb->bounds
+                         : r->bounds();
     if (b.empty || !f.Intersects(b.min, b.max)) continue;
     Mat4 model(1.0f);
     bool streamed = false;

@@ -138,6 +138,10 @@ class RenderSystem : public EngineModule, public OverlaySink {
   void CollectShadows(const View& view, CameraPass& pass);
   // batch: b is a box around member boxes, culled only when every member box would be.
   bool Culled(const View& view, const Bounds& b, int layer, bool batch = false) const;
+  // The box's nearest depth is past the layer's cull distance (with rounding room for a batch).
+  bool BeyondLayerLimit(const View& view, const Bounds& b, int layer, bool batch = false) const;
+  // The box's farthest depth is surely within the layer's cull distance.
+  bool WithinLayerLimit(const View& view, const Bounds& b, int layer) const;
   const ShaderInfo& ShaderOf(const Material& m);
   void AppendDraws(const Renderer& r, const Mesh& mesh, const Mat4& model, bool streamed,
                    const View& view, std::vector<DrawItem>& opaque,
@@ -157,6 +161,13 @@ class RenderSystem : public EngineModule, public OverlaySink {
   bool batchesCurrent_ = false;   // no member joined, left or changed since the last rebuild
   std::vector<char> staticSeen_;  // by renderer index: a static member seen by this view
   std::vector<char> batchedAt_;   // by renderer index: drawn through a static batch
+  std::vector<char> batchSeen_;   // by batch: the current view's test of it
+  struct ViewBounds {             // by renderer index: its box as the current view found it
+    const Renderer* renderer = nullptr;
+    unsigned transformVersion = 0;
+    Bounds bounds;
+  };
+  std::vector<ViewBounds> viewBounds_;
 
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;

@@ -89,7 +89,8 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> m) {
   mesh_.path = m ? m->resourceName : std::string();
   mesh_.asset = std::move(m);
   for (MeshRenderer* r : object().GetComponents<MeshRenderer>()) {
-    r->filter_ = Ref<MeshFilter>(this);
+    r->filter_ = this;
+    r->filterComponentsVersion_ = object().componentsVersion();
     r->Changed();
   }
 }
@@ -103,9 +104,12 @@ void MeshRenderer::SetStatic(bool on) {
 }
 
 MeshFilter* MeshRenderer::filter() const {
-  if (MeshFilter* f = filter_.get()) return f;
-  filter_ = Ref<MeshFilter>(object().GetComponent<MeshFilter>());
-  return filter_.get();
+  const unsigned v = object().componentsVersion();
+  if (v != filterComponentsVersion_) {
+    filter_ = object().GetComponent<MeshFilter>();
+    filterComponentsVersion_ = v;
+  }
+  return filter_;
 }
 
 const Mesh* MeshRenderer::renderMesh() const {

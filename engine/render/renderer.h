@@ -76,7 +76,8 @@ class Renderer : public Component {
   std::vector<bool> ownCopy_;  // slots holding this renderer's own material copy
   RenderSystem* system_ = nullptr;
   size_t registryIndex_ = 0;
-  bool batched_ = false;  // drawn through a static batch
+  bool batched_ = false;                             // drawn through a static batch
+  bool batchedCast_ = true, batchedReceive_ = true;  // the shadow flags its batch was built with
   std::int64_t seenFrame_ = -1;
   std::vector<std::uint64_t> seenBy_;
 };
@@ -117,7 +118,10 @@ class MeshRenderer : public Renderer {
  private:
   friend class StaticBatcher;
   friend class MeshFilter;
-  mutable Ref<MeshFilter> filter_;
+  // The sibling filter found last, good while the object's component set is unchanged (a
+  // plain pointer: the renderer reads it several times a frame).
+  mutable MeshFilter* filter_ = nullptr;
+  mutable unsigned filterComponentsVersion_ = ~0u;
   mutable unsigned boundsTransformVersion_ = ~0u;
   mutable unsigned boundsMeshVersion_ = ~0u;
   mutable std::uint64_t boundsMeshId_ = 0;

@@ -9,35 +9,49 @@
 
 namespace engine {
 
+StaticBatcher::~StaticBatcher() {
+  for (const auto& [t, n] : watched_)
+    for (int i = 0; i < n; ++i) const_cast<Transform*>(t)->RemoveWatcher(*this);
+}
+
 void StaticBatcher::Add(MeshRenderer& r) {
   if (Contains(r)) return;
+  Transform& t = r.transform();
+  if (watched_[&t]++ == 0) t.AddWatcher(*this);
   Join(r);
 }
 
 void StaticBatcher::Remove(MeshRenderer& r) {
   if (!Contains(r)) return;
   Leave(r);
+  Transform& t = r.transform();
+  if (--watched_[&t] == 0) {
+    watched_.erase(&t);
+    t.RemoveWatcher(*this);
+    std::erase(moved_, &t);  // the transform may be gone by the next Update
+  }
 }
 
 void StaticBatcher::Refresh(MeshRenderer& r) {
-  Remove(r);
+  if (!Contains(r)) return;
+  Leave(r);
   Join(r);
+}
+
+void StaticBatcher::TransformChanged(Transform& t) {
+  if (moved_.empty() || moved_.back() != &t) moved_.push_back(&t);
 }
 
 void StaticBatcher::Join(MeshRenderer& r) {
   Membership m;
   const Mesh* mesh = r.renderMesh();
   m.transformVersion = r.transform().version();
-  m.meshId = mesh ? mesh->id() : 0;
-  m.meshVersion = mesh ? mesh->version() : 0;
   m.layer = r.object().layer();
-  m.cast = r.castShadows;
-  m.receive = r.receiveShadows;
   if (mesh && mesh->subMeshCount() > 0 && mesh->vertexCount() > 0) {
     const auto mats = r.sharedMaterials();
     for (size_t i = 0; i < mats.size(); ++i) {
       if (!mats[i]) continue;
-      const Key key{mats[i].get(), m.layer, m.cast, m.receive};
+      const Key key{mats[i].get(), m.layer, r.castShadows, r.receiveShadows};
       Group& g = groups_[key];
       if (!g.material) g.material = mats[i];
       g.entries.push_back({&r, std::min(static_cast<int>(i), mesh->subMeshCount() - 1)});
@@ -62,15 +76,20 @@ void StaticBatcher::Leave(MeshRenderer& r) {
 }
 
 void StaticBatcher::Update() {
-  std::vector<MeshRenderer*> changed;
-  for (const auto& [r, m] : members_) {
-    const Mesh* mesh = r->renderMesh();
-    if (r->transform().version() != m.transformVersion || (mesh ? mesh->id() : 0) != m.meshId ||
-        (mesh ? mesh->version() : 0) != m.meshVersion || r->object().layer() != m.layer ||
-        r->castShadows != m.cast || r->receiveShadows != m.receive)
-      changed.push_back(const_cast<MeshRenderer*>(r));
+  if (!moved_.empty()) {
+    std::sort(moved_.begin(), moved_.end());
+    moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
+    std::vector<MeshRenderer*> changed;
+    for (Transform* t : moved_)
+      for (MeshRenderer* r : t->object().GetComponents<MeshRenderer>()) {
+        const auto it = members_.find(r);
+        if (it != members_.end() && (t->version() != it->second.transformVersion ||
+                                     t->object().layer() != it->second.layer))
+          changed.push_back(r);
+      }
+    moved_.clear();
+    for (MeshRenderer* r : changed) Refresh(*r);
   }
-  for (MeshRenderer* r : changed) Refresh(*r);
 
   for (auto it = groups_.begin(); it != groups_.end();) {
     Group& g = it->second;

@@ -3,12 +3,17 @@
 // large world-space meshes, one per cell of a ground grid, so that a street view costs a
 // draw per material and cell instead of one per object. Each batch keeps the box around its
 // members for culling. Groups are rebuilt only when a member joins, leaves or changes.
+//
+// Members are watched, not polled: a member's transform reports its moves and layer
+// changes; the render system reports shadow-flag, static-flag, mesh and material changes
+// (a mesh edited in place is reported by calling Renderer::Changed()).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/assets/asset.h"
+#include "engine/core/transform.h"
 #include "engine/render/bounds.h"
 #include "engine/render/mesh.h"
 
@@ -34,16 +39,20 @@ struct StaticBatch {
   int members = 0;
 };
 
-class StaticBatcher {
+class StaticBatcher : public TransformWatcher {
  public:
   explicit StaticBatcher(float cellSize) : cellSize_(cellSize > 0 ? cellSize : 128) {}
+  ~StaticBatcher();
+  StaticBatcher(const StaticBatcher&) = delete;
+  StaticBatcher& operator=(const StaticBatcher&) = delete;
 
   void Add(MeshRenderer& r);
   void Remove(MeshRenderer& r);
   // The renderer's materials, mesh or flags changed.
   void Refresh(MeshRenderer& r);
-  // Notices moved or re-layered members, then rebuilds what changed.
+  // Refreshes the members that moved or changed layer, then rebuilds what changed.
   void Update();
+  void TransformChanged(Transform& t) override;
   bool Contains(const MeshRenderer& r) const { return members_.count(&r) > 0; }
 
   const std::vector<const StaticBatch*>& batches() const { return all_; }
@@ -77,10 +86,7 @@ class StaticBatcher {
   struct Membership {
     std::vector<Key> keys;
     unsigned transformVersion = 0;
-    std::uint64_t meshId = 0;
-    unsigned meshVersion = 0;
     int layer = 0;
-    bool cast = true, receive = true;
   };
 
   void Join(MeshRenderer& r);
@@ -92,6 +98,8 @@ class StaticBatcher {
   std::unordered_map<const MeshRenderer*, Membership> members_;
   std::vector<const StaticBatch*> all_;
   std::vector<MeshRenderer*> loose_;
+  std::unordered_map<const Transform*, int> watched_;  // members on each watched transform
+  std::vector<Transform*> moved_;                      // told since the last Update
   bool listDirty_ = true;
 };
 

@@ -51,4 +51,12 @@ bool Frustum::Intersects(const Vec3& min, const Vec3& max) const {
   return true;
 }
 
+bool Frustum::Contains(const Vec3& min, const Vec3& max) const {
+  for (const Vec4& p : planes) {
+    const Vec3 v{p.x >= 0 ? min.x : max.x, p.y >= 0 ? min.y : max.y, p.z >= 0 ? min.z : max.z};
+    if (p.x * v.x + p.y * v.y + p.z * v.z + p.w < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -20,6 +20,8 @@ struct Frustum {
   static Frustum FromMatrix(const Mat4& viewProj);
   // Box test: false when the box is wholly outside one plane.
   bool Intersects(const Vec3& min, const Vec3& max) const;
+  // Box test: true when the box is wholly inside every plane.
+  bool Contains(const Vec3& min, const Vec3& max) const;
 };
 
 }  // namespace engine

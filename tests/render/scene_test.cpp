@@ -122,6 +122,46 @@ TEST_F(HeadlessScene, StaticBatchingDrawsOncePerMaterialAndFollowsChanges) {
   EXPECT_EQ(rs->stats().visibleRenderers, 199);
 }
 
+TEST_F(HeadlessScene, StaticMembersThatMoveOrChangeAreRebatchedAtTheNextFrame) {
+  Camera& cam = AddCamera(engine, {0, 2, -10});
+  Object& parent = engine.CreateObject("Block");
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 4; ++i) {
+    boxes.push_back(&AddBox(engine, {static_cast<float>(i) * 3, 0, 10}, grey, true));
+    boxes.back()->transform().SetParent(&parent.transform());
+  }
+  // One batch reaching past the right edge of the view: members are still seen one by one.
+  MeshRenderer& aside = AddBox(engine, {60, 0, 10}, grey, true);
+  Frame();
+  ASSERT_EQ(rs->stats().staticBatches, 1);
+  EXPECT_TRUE(boxes[0]->isVisible());
+  EXPECT_FALSE(aside.isVisible()) << "in a seen batch but out of view";
+
+  // A moved parent carries its static children's batch with it.
+  parent.transform().SetPosition({0, 0, -100});
+  Frame();
+  EXPECT_FALSE(boxes[0]->isVisible());
+  EXPECT_EQ(rs->stats().sceneDrawCalls, 0);
+  parent.transform().SetPosition({0, 0, 0});
+  Frame();
+  EXPECT_TRUE(boxes[0]->isVisible());
+
+  // A layer the camera leaves out, a shadow flag set on the field: their own batches.
+  boxes[1]->object().SetLayer(5);
+  boxes[2]->castShadows = false;
+  cam.cullingMask = ~(1 << 5);
+  Frame();
+  EXPECT_EQ(rs->stats().staticBatches, 3);
+  EXPECT_FALSE(boxes[1]->isVisible());
+  EXPECT_TRUE(boxes[2]->isVisible());
+
+  // A member moved and destroyed in the same frame leaves nothing behind.
+  boxes[3]->transform().SetPosition({0, 0, 20});
+  engine.DestroyImmediate(boxes[3]->object());
+  Frame();
+  EXPECT_EQ(rs->stats().visibleRenderers, 2);
+}
+
 TEST_F(HeadlessScene, StaticBatchesAreSplitByCellAndCulledByTheirBounds) {
   Camera& cam = AddCamera(engine, {0, 2, -10});
   cam.farClipPlane = 1000;
