@@ -37,6 +37,7 @@ WorldImpl::~WorldImpl() {
   joints_.clear();
   for (auto& [c, e] : colliders_) {
     if (e->ownObject) world_->removeCollisionObject(e->ownObject.get());
+    if (e->world) e->transform->RemoveWatcher(*e);
     e->collider->entry_ = nullptr;
   }
   for (auto& [rb, b] : bodyByComponent_) {

@@ -14,6 +14,7 @@
 #include "engine/core/collision.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/query_grid.h"
 
@@ -31,6 +32,7 @@ namespace engine::physics_detail {
 struct BodyEntry;
 struct ColliderEntry;
 struct JointEntry;
+class WorldImpl;
 
 // One collision object in the Bullet world; its user pointer points here.
 struct Actor {
@@ -45,7 +47,7 @@ struct Actor {
   bool moves() const { return body != nullptr; }
 };
 
-struct ColliderEntry {
+struct ColliderEntry : TransformWatcher {
   Collider* collider = nullptr;
   Transform* transform = nullptr;
   Object* object = nullptr;
@@ -69,6 +71,12 @@ struct ColliderEntry {
 
   unsigned version = 0;  // of the transform when it was last placed
   int layer = 0;         // of the object when it was last placed
+  // While it has its own collision object its transform tells it of moves and layer
+  // changes, and it queues itself for the next step's sync.
+  WorldImpl* world = nullptr;
+  bool queued = false;  // in WorldImpl::movedPlaced_
+  void TransformChanged(Transform& t) override;
+
   bool solid() const { return body != nullptr && !ownObject; }
   Actor* actor() { return ownObject ? &ownActor : nullptr; }
 };
@@ -216,6 +224,12 @@ class WorldImpl {
   const btDiscreteDynamicsWorld& world() const { return *world_; }
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t colliderCount() const { return colliders_.size(); }
+  void QueueMoved(ColliderEntry& e) {
+    if (!e.queued) {
+      e.queued = true;
+      movedPlaced_.push_back(&e);
+    }
+  }
   std::int64_t stepCount() const { return steps_; }
   float lastStep() const { return lastDt_; }
 
@@ -258,7 +272,8 @@ class WorldImpl {
   std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders_;
   std::unordered_map<const RigidBody*, std::unique_ptr<BodyEntry>> bodyByComponent_;
   std::vector<BodyEntry*> bodies_;
-  std::vector<ColliderEntry*> placed_;  // colliders with their own collision object
+  std::vector<ColliderEntry*> placed_;       // colliders with their own collision object
+  std::vector<ColliderEntry*> movedPlaced_;  // of those, the ones told of a change since
   std::unordered_map<const Joint*, std::unique_ptr<JointEntry>> joints_;
   std::uint64_t nextOrder_ = 1;
 

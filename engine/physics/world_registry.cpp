@@ -117,6 +117,8 @@ void WorldImpl::Attach(ColliderEntry& e, BodyEntry* home) {
   if (home) home->triggers.push_back(&e);
   e.placedIndex = placed_.size();
   placed_.push_back(&e);
+  e.world = this;
+  e.transform->AddWatcher(e);
   PlaceOwnObject(e);
   AddOwnObjectToBullet(e);
 }
@@ -140,6 +142,10 @@ void WorldImpl::Detach(ColliderEntry& e) {
       placed_.pop_back();
     }
     e.placedIndex = static_cast<std::size_t>(-1);
+    e.transform->RemoveWatcher(e);
+    e.world = nullptr;
+    if (e.queued) EraseValue(movedPlaced_, &e);
+    e.queued = false;
     if (e.body) EraseValue(e.body->triggers, &e);
     e.ownObject.reset();
     e.ownActor = Actor{};

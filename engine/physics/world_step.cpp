@@ -47,11 +47,19 @@ void WorldImpl::SyncTransforms() {
   SyncBodies();
 }
 
+void ColliderEntry::TransformChanged(Transform&) {
+  if (world) world->QueueMoved(*this);
+}
+
 void WorldImpl::SyncPlaced() {
+  // Only the placed colliders whose transform reported a move or a layer change.
+  std::vector<ColliderEntry*> moved;
+  moved.swap(movedPlaced_);
+  for (ColliderEntry* e : moved) e->queued = false;
   std::vector<ColliderEntry*> rehome;
   std::vector<ColliderEntry*> rebuild;
   std::vector<ColliderEntry*> refilter;
-  for (ColliderEntry* e : placed_) {
+  for (ColliderEntry* e : moved) {
     const unsigned v = e->transform->version();
     if (v != e->version) {
       e->version = v;

@@ -94,6 +94,23 @@ TEST_F(QueryTest, MovedStaticColliderIsFoundWhereItNowIs) {
   far->transform().SetPosition({0, 0, 40});
   world->SyncTransforms();
   EXPECT_NEAR(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBit(9))->distance, 39.5f, 1e-3f);
+
+  // Moved through its parent, then to another layer: found there, on that layer only.
+  Object& holder = engine.CreateObject("Holder");
+  far->transform().SetParent(&holder.transform());
+  holder.transform().SetPosition({0, 0, 10});
+  Run(kStep);
+  EXPECT_NEAR(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBit(9))->distance, 49.5f, 1e-3f);
+  far->SetLayer(10);
+  Run(kStep);
+  EXPECT_FALSE(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBit(9)));
+  EXPECT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBit(10)));
+
+  // Moved and destroyed before the next step: nothing is left to find.
+  far->transform().SetPosition({0, 0, 60});
+  engine.DestroyImmediate(holder);
+  Run(kStep);
+  EXPECT_FALSE(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBit(10)));
 }
 
 TEST_F(QueryTest, OverlapSphereAndSphereCastRespectMasksAndTriggers) {
