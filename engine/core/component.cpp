@@ -9,9 +9,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-  return object_->transform();
-}
 Engine& Component::engine() const {
   return object_->engine();
 }

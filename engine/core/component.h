@@ -81,7 +81,7 @@ class Component {
   virtual void OnDestroy() {}
 
   Object& object() const { return *object_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }  // the object's, kept at hand
   Engine& engine() const;
   const std::string& name() const;
   const std::string& tag() const;
@@ -117,6 +117,7 @@ class Component {
   friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
   Object* object_ = nullptr;
+  Transform* transform_ = nullptr;
   Lifetime lifetime_;
   bool enabled_ = true;
   bool awoken_ = false;

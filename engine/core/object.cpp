@@ -53,6 +53,7 @@ void Object::CollectActivationChanges(std::vector<Object*>& changed) {
 Component& Object::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
+  ref.transform_ = &transform_;
   componentCallbacks_ |= ref.frameCallbacks_;
   ++componentsVersion_;
   components_.push_back(std::move(c));

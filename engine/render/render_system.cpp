@@ -367,12 +367,24 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   // member joins, leaves or changes.
   // Each batch is tested once per view: batchSeen_ 0 culled, 1 some members may be seen, 2
   // drawn as well (the draw test has no rounding room at the layer's limit).
+  // Batches are tested cell by cell: a cell out of view rules out all of its batches, and
+  // in a cell wholly in view only the layers' distances are left to test.
   const std::vector<const StaticBatch*>& batches = batcher_.batches();
   batchSeen_.assign(batches.size(), 0);
-  for (size_t bi = 0; bi < batches.size(); ++bi) {
-    const StaticBatch& b = *batches[bi];
-    if (!camera.RendersLayer(b.layer) || Culled(view, b.bounds, b.layer, /*batch=*/true)) continue;
-    batchSeen_[bi] = BeyondLayerLimit(view, b.bounds, b.layer) ? 1 : 2;
+  batchWhole_.assign(batches.size(), 0);
+  for (const StaticCell& cell : batcher_.cells()) {
+    if (cell.bounds.empty || !view.frustum.Intersects(cell.bounds.min, cell.bounds.max)) continue;
+    const bool cellInside = view.frustum.Contains(cell.bounds.min, cell.bounds.max);
+    for (const StaticCell::Entry& b : cell.batches) {
+      const std::uint32_t bi = b.batch;
+      if (b.bounds.empty || !camera.RendersLayer(b.layer)) continue;
+      if (cellInside ? BeyondLayerLimit(view, b.bounds, b.layer, /*batch=*/true)
+                     : Culled(view, b.bounds, b.layer, /*batch=*/true))
+        continue;
+      batchSeen_[bi] = BeyondLayerLimit(view, b.bounds, b.layer) ? 1 : 2;
+      batchWhole_[bi] = (cellInside || view.frustum.Contains(b.bounds.min, b.bounds.max)) &&
+                        WithinLayerLimit(view, b.bounds, b.layer);
+    }
   }
   const bool throughBatches = inScenePass_ && batchesCurrent_;
   if (throughBatches) {
@@ -381,14 +393,26 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
       if (r.registryIndex_ < staticSeen_.size() && renderers_[r.registryIndex_] == &r)
         staticSeen_[r.registryIndex_] = 1;
     };
+    // A box wholly in view has every member in view: no member needs its own test.
+    auto whollySeen = [&](const Bounds& box, int layer) {
+      return view.frustum.Contains(box.min, box.max) && WithinLayerLimit(view, box, layer);
+    };
     for (size_t bi = 0; bi < batches.size(); ++bi) {
       if (!batchSeen_[bi]) continue;
       const StaticBatch& b = *batches[bi];
-      // A batch wholly in view has every member in view: no member needs its own test.
-      const bool whole = view.frustum.Contains(b.bounds.min, b.bounds.max) &&
-                         WithinLayerLimit(view, b.bounds, b.layer);
-      for (const StaticBatchPart& part : b.parts)
-        if (whole ? !part.bounds.empty : !Culled(view, part.bounds, b.layer)) see(*part.renderer);
+      const bool whole = batchWhole_[bi] != 0;
+      for (const StaticPartRun& run : b.runs) {
+        bool runWhole = whole;
+        if (!whole) {
+          if (Culled(view, run.bounds, b.layer, /*batch=*/true)) continue;
+          runWhole = whollySeen(run.bounds, b.layer);
+        }
+        for (int k = 0; k < run.count; ++k) {
+          const StaticBatchPart& part = b.parts[static_cast<size_t>(run.first + k)];
+          if (runWhole ? !part.bounds.empty : !Culled(view, part.bounds, b.layer))
+            see(*part.renderer);
+        }
+      }
     }
     for (const MeshRenderer* r : batcher_.looseMembers()) {
       const int layer = r->object().layer();
@@ -457,6 +481,10 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   pass.rect = camera.rect;
   pass.globals = &globals_;
 
+  // Room for as many draws as the last pass had, so the lists do not grow step by step.
+  pass.opaque.reserve(drawsReserve_.opaque);
+  pass.transparent.reserve(drawsReserve_.transparent);
+  pass.lighting.shadow.casters.reserve(drawsReserve_.casters);
   std::vector<int> projectorIgnore;
   CollectLighting(view, pass, projectorIgnore);
   auto maskFor = [&](int layer) {
@@ -491,19 +519,36 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
     d.distance = Distance2(b->bounds.center(), view.position);
     (d.shader->transparent() ? pass.transparent : pass.opaque).push_back(d);
   }
-  std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                   [](const DrawItem& a, const DrawItem& b) {
-                     if (a.shader != b.shader) return a.shader < b.shader;
-                     if (a.material != b.material) return a.material < b.material;
-                     return a.distance < b.distance;
-                   });
-  std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  SortDraws(pass.opaque, /*backToFront=*/false);
+  SortDraws(pass.transparent, /*backToFront=*/true);
 
   CollectShadows(view, pass);
+  drawsReserve_ = {pass.opaque.size(), pass.transparent.size(),
+                   pass.lighting.shadow.casters.size()};
   CountPass(pass);
   backend_->RenderPass(pass);
   cameraStack_.pop_back();
+}
+
+void RenderSystem::SortDraws(std::vector<DrawItem>& draws, bool backToFront) {
+  // Opaque by shader, material, then near to far; transparent far to near. Small keys are
+  // sorted, not the draws (each carries a matrix); the index keeps equal keys in order.
+  sortKeys_.clear();
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const DrawItem& d = draws[i];
+    const auto index = static_cast<std::uint32_t>(i);
+    sortKeys_.push_back(backToFront ? SortKey{nullptr, nullptr, -d.distance, index}
+                                    : SortKey{d.shader, d.material, d.distance, index});
+  }
+  std::sort(sortKeys_.begin(), sortKeys_.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.shader != b.shader) return std::less<>()(a.shader, b.shader);
+    if (a.material != b.material) return std::less<>()(a.material, b.material);
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.index < b.index;
+  });
+  sortedDraws_.clear();
+  for (const SortKey& k : sortKeys_) sortedDraws_.push_back(draws[k.index]);
+  std::copy(sortedDraws_.begin(), sortedDraws_.end(), draws.begin());
 }
 
 void RenderSystem::CollectLighting(const View& view, CameraPass& pass,
@@ -635,14 +680,20 @@ void RenderSystem::CollectShadows(const View& view, CameraPass& pass) {
       sd.casters.push_back(d);
     }
   }
-  for (const StaticBatch* b : batcher_.batches()) {
-    if (!b->castShadows || !camera.RendersLayer(b->layer)) continue;
-    if (!f.Intersects(b->bounds.min, b->bounds.max) || ShaderOf(*b->material).transparent())
-      continue;
-    DrawItem d;
-    d.mesh = b->mesh.get();
-    d.material = b->material.get();
-    sd.casters.push_back(d);
+  const std::vector<const StaticBatch*>& batches = batcher_.batches();
+  for (const StaticCell& cell : batcher_.cells()) {
+    if (cell.bounds.empty || !f.Intersects(cell.bounds.min, cell.bounds.max)) continue;
+    const bool cellInside = f.Contains(cell.bounds.min, cell.bounds.max);
+    for (const StaticCell::Entry& e : cell.batches) {
+      if (!e.castShadows || !camera.RendersLayer(e.layer)) continue;
+      if (!cellInside && !f.Intersects(e.bounds.min, e.bounds.max)) continue;
+      const StaticBatch* b = batches[e.batch];
+      if (ShaderOf(*b->material).transparent()) continue;
+      DrawItem d;
+      d.mesh = b->mesh.get();
+      d.material = b->material.get();
+      sd.casters.push_back(d);
+    }
   }
 }
 

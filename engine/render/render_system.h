@@ -143,6 +143,7 @@ class RenderSystem : public EngineModule, public OverlaySink {
   // The box's farthest depth is surely within the layer's cull distance.
   bool WithinLayerLimit(const View& view, const Bounds& b, int layer) const;
   const ShaderInfo& ShaderOf(const Material& m);
+  void SortDraws(std::vector<DrawItem>& draws, bool backToFront);
   void AppendDraws(const Renderer& r, const Mesh& mesh, const Mat4& model, bool streamed,
                    const View& view, std::vector<DrawItem>& opaque,
                    std::vector<DrawItem>& transparent, unsigned projectorMask);
@@ -162,12 +163,25 @@ class RenderSystem : public EngineModule, public OverlaySink {
   std::vector<char> staticSeen_;  // by renderer index: a static member seen by this view
   std::vector<char> batchedAt_;   // by renderer index: drawn through a static batch
   std::vector<char> batchSeen_;   // by batch: the current view's test of it
+  std::vector<char> batchWhole_;  // by batch: wholly in the current view
   struct ViewBounds {             // by renderer index: its box as the current view found it
     const Renderer* renderer = nullptr;
     unsigned transformVersion = 0;
     Bounds bounds;
   };
   std::vector<ViewBounds> viewBounds_;
+  struct SortKey {
+    const ShaderInfo* shader;
+    const Material* material;
+    float distance;
+    std::uint32_t index;
+  };
+  struct DrawCounts {
+    size_t opaque = 0, transparent = 0, casters = 0;
+  };
+  DrawCounts drawsReserve_;        // of the last pass rendered
+  std::vector<SortKey> sortKeys_;  // scratch of SortDraws
+  std::vector<DrawItem> sortedDraws_;
 
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;

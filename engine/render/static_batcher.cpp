@@ -117,6 +117,17 @@ void StaticBatcher::Update() {
       if (ca.x != cb.x) return ca.x < cb.x;
       return ca.z < cb.z;
     });
+    std::map<std::pair<long, long>, StaticCell> byCell;
+    for (size_t i = 0; i < all_.size(); ++i) {
+      const Vec3 c = all_[i]->bounds.center();
+      StaticCell& cell = byCell[{static_cast<long>(std::floor(c.x / cellSize_)),
+                                 static_cast<long>(std::floor(c.z / cellSize_))}];
+      cell.bounds.Encapsulate(all_[i]->bounds);
+      cell.batches.push_back(
+          {all_[i]->bounds, static_cast<std::uint32_t>(i), all_[i]->layer, all_[i]->castShadows});
+    }
+    cells_.clear();
+    for (auto& [key, cell] : byCell) cells_.push_back(std::move(cell));
     listDirty_ = false;
   }
 }
@@ -173,6 +184,24 @@ void StaticBatcher::Rebuild(Group& g, const Key& key) {
     mesh->SetColors(std::move(col));
     mesh->SetTriangles(std::move(idx), 0);
     batch.mesh = std::move(mesh);
+    // Parts in 16 m tiles, row by row, then cut into runs of up to eight.
+    auto tile = [](const StaticBatchPart& p) {
+      const Vec3 c = p.bounds.center();
+      return std::pair{static_cast<long>(std::floor(c.z / 16)),
+                       static_cast<long>(std::floor(c.x / 16))};
+    };
+    std::stable_sort(
+        batch.parts.begin(), batch.parts.end(),
+        [&](const StaticBatchPart& a, const StaticBatchPart& b) { return tile(a) < tile(b); });
+    constexpr int kRun = 8;
+    for (size_t first = 0; first < batch.parts.size(); first += kRun) {
+      StaticPartRun run;
+      run.first = static_cast<int>(first);
+      run.count = static_cast<int>(std::min<size_t>(kRun, batch.parts.size() - first));
+      for (int i = 0; i < run.count; ++i)
+        run.bounds.Encapsulate(batch.parts[first + static_cast<size_t>(i)].bounds);
+      batch.runs.push_back(run);
+    }
     batch.material = g.material;
     batch.layer = key.layer;
     batch.castShadows = key.cast;

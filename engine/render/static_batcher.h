@@ -28,8 +28,16 @@ struct StaticBatchPart {
   Bounds bounds;
 };
 
+// A run of neighbouring parts with the box around them: a view tests the run before its
+// parts, so a large batch half in view does not cost a test per member.
+struct StaticPartRun {
+  Bounds bounds;
+  int first = 0, count = 0;
+};
+
 struct StaticBatch {
-  std::vector<StaticBatchPart> parts;
+  std::vector<StaticBatchPart> parts;  // in runs of neighbours
+  std::vector<StaticPartRun> runs;
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> material;
   Bounds bounds;
@@ -37,6 +45,19 @@ struct StaticBatch {
   bool castShadows = true;
   bool receiveShadows = true;
   int members = 0;
+};
+
+// The batches of one ground cell with the box around them: a view tests the cell before
+// its batches.
+struct StaticCell {
+  struct Entry {  // what the culling reads, side by side
+    Bounds bounds;
+    std::uint32_t batch;  // index into StaticBatcher::batches()
+    int layer;
+    bool castShadows;
+  };
+  Bounds bounds;
+  std::vector<Entry> batches;
 };
 
 class StaticBatcher : public TransformWatcher {
@@ -56,6 +77,7 @@ class StaticBatcher : public TransformWatcher {
   bool Contains(const MeshRenderer& r) const { return members_.count(&r) > 0; }
 
   const std::vector<const StaticBatch*>& batches() const { return all_; }
+  const std::vector<StaticCell>& cells() const { return cells_; }
   size_t memberCount() const { return members_.size(); }
   // Members that are in no batch (no mesh, no geometry or no material to draw with).
   const std::vector<MeshRenderer*>& looseMembers() const { return loose_; }
@@ -97,6 +119,7 @@ class StaticBatcher : public TransformWatcher {
   std::unordered_map<Key, Group, KeyHash> groups_;
   std::unordered_map<const MeshRenderer*, Membership> members_;
   std::vector<const StaticBatch*> all_;
+  std::vector<StaticCell> cells_;
   std::vector<MeshRenderer*> loose_;
   std::unordered_map<const Transform*, int> watched_;  // members on each watched transform
   std::vector<Transform*> moved_;                      // told since the last Update
