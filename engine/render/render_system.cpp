@@ -388,10 +388,14 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   }
   const bool throughBatches = inScenePass_ && batchesCurrent_;
   if (throughBatches) {
-    staticSeen_.assign(renderers_.size(), 0);
-    auto see = [&](const Renderer& r) {
-      if (r.registryIndex_ < staticSeen_.size() && renderers_[r.registryIndex_] == &r)
-        staticSeen_[r.registryIndex_] = 1;
+    // Members seen, by slot: the renderers themselves are not touched until they are.
+    memberSeen_.assign(batcher_.slotCount(), 0);
+    seenStatic_.clear();
+    auto see = [&](MeshRenderer* r, std::uint32_t slot) {
+      if (slot < memberSeen_.size() && !memberSeen_[slot]) {
+        memberSeen_[slot] = 1;
+        seenStatic_.push_back(r);
+      }
     };
     // A box wholly in view has every member in view: no member needs its own test.
     auto whollySeen = [&](const Bounds& box, int layer) {
@@ -410,13 +414,14 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
         for (int k = 0; k < run.count; ++k) {
           const StaticBatchPart& part = b.parts[static_cast<size_t>(run.first + k)];
           if (runWhole ? !part.bounds.empty : !Culled(view, part.bounds, b.layer))
-            see(*part.renderer);
+            see(part.renderer, part.slot);
         }
       }
     }
-    for (const MeshRenderer* r : batcher_.looseMembers()) {
+    for (MeshRenderer* r : batcher_.looseMembers()) {
       const int layer = r->object().layer();
-      if (camera.RendersLayer(layer) && !Culled(view, r->bounds(), layer)) see(*r);
+      if (camera.RendersLayer(layer) && !Culled(view, r->bounds(), layer))
+        see(r, batcher_.SlotOf(*r));
     }
   }
 
@@ -425,19 +430,7 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   visible.reserve(renderers_.size() / 4);
   const std::vector<Renderer*> all(renderers_);
   viewBounds_.resize(all.size());
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (throughBatches && batchedAt_[i] && !staticSeen_[i]) continue;  // not even touched
-    Renderer* r = all[i];
-    if (!throughBatches || !batchedAt_[i]) {
-      const int layer = r->object().layer();
-      if (!camera.RendersLayer(layer)) continue;
-      // Kept for this view's shadow pass, which walks the same renderers.
-      ViewBounds& vb = viewBounds_[i];
-      vb.renderer = r;
-      vb.transformVersion = r->transform().version();
-      vb.bounds = r->bounds();
-      if (Culled(view, vb.bounds, layer)) continue;
-    }
+  auto seenNow = [&](Renderer* r) {
     if (r->seenFrame_ != renderFrame_) {
       r->seenFrame_ = renderFrame_;
       r->seenBy_.clear();
@@ -445,7 +438,22 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
     if (std::find(r->seenBy_.begin(), r->seenBy_.end(), camId) == r->seenBy_.end())
       r->seenBy_.push_back(camId);
     visible.push_back(r);
+  };
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (throughBatches && batchedAt_[i]) continue;  // seen through its batch above, or not
+    Renderer* r = all[i];
+    const int layer = r->object().layer();
+    if (!camera.RendersLayer(layer)) continue;
+    // Kept for this view's shadow pass, which walks the same renderers.
+    ViewBounds& vb = viewBounds_[i];
+    vb.renderer = r;
+    vb.transformVersion = r->transform().version();
+    vb.bounds = r->bounds();
+    if (Culled(view, vb.bounds, layer)) continue;
+    seenNow(r);
   }
+  if (throughBatches)
+    for (MeshRenderer* r : seenStatic_) seenNow(r);
   stats_.visibleRenderers += static_cast<int>(visible.size());
 
   // Each object seen is told once per camera, before it is drawn.
@@ -496,8 +504,7 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
 
   const Renderer::Eye eye{view.position, view.right, view.up, view.forward};
   for (Renderer* r : visible) {
-    if (r->destroyed() || !r->isActiveAndEnabled()) continue;
-    if (r->batched_) continue;
+    if (r->batched_ || r->destroyed() || !r->isActiveAndEnabled()) continue;
     Mat4 model(1.0f);
     bool streamed = false;
     const Mesh* mesh = r->GeometryFor(eye, model, streamed);
@@ -564,24 +571,38 @@ void RenderSystem::CollectLighting(const View& view, CameraPass& pass,
     L.sunColor = Vec3(s->color.r, s->color.g, s->color.b) * s->intensity;
   }
 
-  std::vector<std::pair<float, PointLightData>> points;
-  for (Light* l : lights_) {
-    if (l->type == LightType::Directional || !l->isActiveAndEnabled() || l->range <= 0) continue;
-    PointLightData p;
-    p.position = l->transform().position();
-    p.range = l->range;
+  // The nearest lights whose range reaches into the view; only those chosen are read in full.
+  struct Near {
+    float distance;
+    std::uint32_t index;
+    Vec3 position;
+  };
+  std::vector<Near> near;
+  for (size_t i = 0; i < lights_.size(); ++i) {
+    const Light* l = lights_[i];
+    if (l->type == LightType::Directional || l->range <= 0 || !l->isActiveAndEnabled()) continue;
+    const Vec3 position = l->transform().position();
     const Vec3 r(l->range);
-    if (!view.frustum.Intersects(p.position - r, p.position + r)) continue;
+    if (!view.frustum.Intersects(position - r, position + r)) continue;
+    near.push_back({Distance2(position, view.position), static_cast<std::uint32_t>(i), position});
+  }
+  const size_t keep =
+      std::min(near.size(), static_cast<size_t>(std::max(options_.maxPointLights, 0)));
+  std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(keep), near.end(),
+                    [](const Near& a, const Near& b) {
+                      return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
+                    });
+  for (size_t k = 0; k < keep; ++k) {
+    const Light* l = lights_[near[k].index];
+    PointLightData p;
+    p.position = near[k].position;
+    p.range = l->range;
     p.color = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
     p.direction = glm::normalize(l->transform().forward());
     if (l->type == LightType::Spot)
       p.spotCos = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
-    points.emplace_back(Distance2(p.position, view.position), p);
+    L.points.push_back(p);
   }
-  std::stable_sort(points.begin(), points.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < points.size() && static_cast<int>(i) < options_.maxPointLights; ++i)
-    L.points.push_back(points[i].second);
 
   struct Chosen {
     float distance;

@@ -160,7 +160,8 @@ class RenderSystem : public EngineModule, public OverlaySink {
   StaticBatcher batcher_;
   bool inScenePass_ = false;      // the cameras of RenderScene are rendering
   bool batchesCurrent_ = false;   // no member joined, left or changed since the last rebuild
-  std::vector<char> staticSeen_;  // by renderer index: a static member seen by this view
+  std::vector<char> memberSeen_;  // by static member slot: seen by this view
+  std::vector<MeshRenderer*> seenStatic_;
   std::vector<char> batchedAt_;   // by renderer index: drawn through a static batch
   std::vector<char> batchSeen_;   // by batch: the current view's test of it
   std::vector<char> batchWhole_;  // by batch: wholly in the current view

@@ -47,6 +47,12 @@ void StaticBatcher::Join(MeshRenderer& r) {
   const Mesh* mesh = r.renderMesh();
   m.transformVersion = r.transform().version();
   m.layer = r.object().layer();
+  if (freeSlots_.empty()) {
+    m.slot = slotCount_++;
+  } else {
+    m.slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
   if (mesh && mesh->subMeshCount() > 0 && mesh->vertexCount() > 0) {
     const auto mats = r.sharedMaterials();
     for (size_t i = 0; i < mats.size(); ++i) {
@@ -66,6 +72,7 @@ void StaticBatcher::Join(MeshRenderer& r) {
 void StaticBatcher::Leave(MeshRenderer& r) {
   const auto it = members_.find(&r);
   if (it->second.keys.empty()) std::erase(loose_, &r);
+  freeSlots_.push_back(it->second.slot);
   for (const Key& key : it->second.keys) {
     const auto g = groups_.find(key);
     if (g == groups_.end()) continue;
@@ -173,7 +180,7 @@ void StaticBatcher::Rebuild(Group& g, const Key& key) {
       }
       const Bounds bounds = e->renderer->bounds();
       batch.bounds.Encapsulate(bounds);
-      batch.parts.push_back({e->renderer, bounds});
+      batch.parts.push_back({e->renderer, bounds, members_.at(e->renderer).slot});
       ++batch.members;
     }
     auto mesh = std::make_shared<Mesh>();

@@ -26,6 +26,7 @@ class MeshRenderer;
 struct StaticBatchPart {
   MeshRenderer* renderer;
   Bounds bounds;
+  std::uint32_t slot;  // the member's slot (StaticBatcher::SlotOf)
 };
 
 // A run of neighbouring parts with the box around them: a view tests the run before its
@@ -79,6 +80,10 @@ class StaticBatcher : public TransformWatcher {
   const std::vector<const StaticBatch*>& batches() const { return all_; }
   const std::vector<StaticCell>& cells() const { return cells_; }
   size_t memberCount() const { return members_.size(); }
+  // Each member has a small number of its own, below slotCount(), kept while it is a member
+  // (per-member flags go in flat arrays by slot).
+  std::uint32_t slotCount() const { return slotCount_; }
+  std::uint32_t SlotOf(const MeshRenderer& r) const { return members_.at(&r).slot; }
   // Members that are in no batch (no mesh, no geometry or no material to draw with).
   const std::vector<MeshRenderer*>& looseMembers() const { return loose_; }
 
@@ -109,6 +114,7 @@ class StaticBatcher : public TransformWatcher {
     std::vector<Key> keys;
     unsigned transformVersion = 0;
     int layer = 0;
+    std::uint32_t slot = 0;
   };
 
   void Join(MeshRenderer& r);
@@ -123,6 +129,8 @@ class StaticBatcher : public TransformWatcher {
   std::vector<MeshRenderer*> loose_;
   std::unordered_map<const Transform*, int> watched_;  // members on each watched transform
   std::vector<Transform*> moved_;                      // told since the last Update
+  std::uint32_t slotCount_ = 0;
+  std::vector<std::uint32_t> freeSlots_;
   bool listDirty_ = true;
 };
 
