@@ -439,17 +439,19 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
       r->seenBy_.push_back(camId);
     visible.push_back(r);
   };
+  const std::uint64_t viewId = ++viewCount_;
   for (size_t i = 0; i < all.size(); ++i) {
     if (throughBatches && batchedAt_[i]) continue;  // seen through its batch above, or not
     Renderer* r = all[i];
-    const int layer = r->object().layer();
-    if (!camera.RendersLayer(layer)) continue;
-    // Kept for this view's shadow pass, which walks the same renderers.
     ViewBounds& vb = viewBounds_[i];
     vb.renderer = r;
+    vb.view = viewId;
+    vb.layer = r->object().layer();
+    vb.rendered = camera.RendersLayer(vb.layer);
+    if (!vb.rendered) continue;
     vb.transformVersion = r->transform().version();
     vb.bounds = r->bounds();
-    if (Culled(view, vb.bounds, layer)) continue;
+    if (Culled(view, vb.bounds, vb.layer)) continue;
     seenNow(r);
   }
   if (throughBatches)
@@ -457,6 +459,7 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   stats_.visibleRenderers += static_cast<int>(visible.size());
 
   // Each object seen is told once per camera, before it is drawn.
+  bool calledBack = false;
   std::unordered_set<const Object*> told;
   told.reserve(visible.size());
   for (Renderer* r : visible) {
@@ -468,6 +471,7 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
       if (!c || !c->HasFrameCallback(kOnWillRenderObjectCallback) || c->destroyed() ||
           !c->isActiveAndEnabled())
         continue;
+      calledBack = true;
       engine_.Call(*c, "OnWillRenderObject", [c] { c->OnWillRenderObject(); });
     }
   }
@@ -529,6 +533,9 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   SortDraws(pass.opaque, /*backToFront=*/false);
   SortDraws(pass.transparent, /*backToFront=*/true);
 
+  // A callback may have moved, re-layered or rendered something: the shadow pass then
+  // checks the records again (a nested view also leaves them to itself).
+  viewRecordsFresh_ = !calledBack && viewCount_ == viewId;
   CollectShadows(view, pass);
   drawsReserve_ = {pass.opaque.size(), pass.transparent.size(),
                    pass.lighting.shadow.casters.size()};
@@ -680,11 +687,20 @@ void RenderSystem::CollectShadows(const View& view, CameraPass& pass) {
   for (size_t i = 0; i < renderers_.size(); ++i) {
     if (batchedAt_[i]) continue;
     Renderer* r = renderers_[i];
-    if (!r->castShadows || !camera.RendersLayer(r->object().layer())) continue;
-    const ViewBounds* vb = i < viewBounds_.size() ? &viewBounds_[i] : nullptr;
-    const Bounds b = vb && vb->renderer == r && vb->transformVersion == r->transform().version()
-                         ? vb->bounds
-                         : r->bounds();
+    if (!r->castShadows) continue;
+    const ViewBounds* vb =
+        i < viewBounds_.size() && viewBounds_[i].renderer == r && viewBounds_[i].view == viewCount_
+            ? &viewBounds_[i]
+            : nullptr;
+    Bounds b;
+    if (vb && viewRecordsFresh_) {
+      if (!vb->rendered) continue;
+      b = vb->bounds;
+    } else {
+      if (!camera.RendersLayer(r->object().layer())) continue;
+      b = vb && vb->rendered && vb->transformVersion == r->transform().version() ? vb->bounds
+                                                                                 : r->bounds();
+    }
     if (b.empty || !f.Intersects(b.min, b.max)) continue;
     Mat4 model(1.0f);
     bool streamed = false;

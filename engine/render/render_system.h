@@ -165,12 +165,19 @@ class RenderSystem : public EngineModule, public OverlaySink {
   std::vector<char> batchedAt_;   // by renderer index: drawn through a static batch
   std::vector<char> batchSeen_;   // by batch: the current view's test of it
   std::vector<char> batchWhole_;  // by batch: wholly in the current view
-  struct ViewBounds {             // by renderer index: its box as the current view found it
+  // By renderer index: the renderer as the current view found it, for its shadow pass. The
+  // records stay good for that pass unless a render callback ran in between.
+  struct ViewBounds {
     const Renderer* renderer = nullptr;
+    std::uint64_t view = 0;  // viewCount_ of the view that wrote it
     unsigned transformVersion = 0;
+    int layer = 0;
+    bool rendered = false;  // the camera renders its layer (else bounds are not set)
     Bounds bounds;
   };
   std::vector<ViewBounds> viewBounds_;
+  std::uint64_t viewCount_ = 0;
+  bool viewRecordsFresh_ = false;
   struct SortKey {
     const ShaderInfo* shader;
     const Material* material;
