@@ -43,7 +43,9 @@ class Renderer : public Component {
   virtual Bounds bounds() const = 0;
   // The mesh drawn with the object's local-to-world matrix, or null.
   virtual const Mesh* renderMesh() const { return nullptr; }
-  virtual bool isStaticBatched() const { return false; }
+  // A static mesh renderer, drawn through a static batch (read for every renderer every
+  // frame, so not virtual).
+  bool isStaticBatched() const;
 
   // What one camera draws of this renderer: most draw renderMesh() with the object's
   // matrix; particles build camera-facing quads in world space (streamed).
@@ -68,6 +70,7 @@ class Renderer : public Component {
   // Tells the render system that what this renderer draws changed (static batches).
   void Changed();
   RenderSystem* system() const { return system_; }
+  bool meshRenderer_ = false;  // a MeshRenderer, which can be static
 
  private:
   friend class RenderSystem;
@@ -104,9 +107,10 @@ class MeshRenderer : public Renderer {
   bool isStatic = false;
   void SetStatic(bool on);
 
+  MeshRenderer() { meshRenderer_ = true; }
+
   Bounds bounds() const override;
   const Mesh* renderMesh() const override;
-  bool isStaticBatched() const override { return isStatic; }
   MeshFilter* filter() const;
 
   template <class F>
@@ -127,5 +131,9 @@ class MeshRenderer : public Renderer {
   mutable std::uint64_t boundsMeshId_ = 0;
   mutable Bounds bounds_;
 };
+
+inline bool Renderer::isStaticBatched() const {
+  return meshRenderer_ && static_cast<const MeshRenderer*>(this)->isStatic;
+}
 
 }  // namespace engine
