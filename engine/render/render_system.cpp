@@ -426,9 +426,15 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   }
 
   // What the camera sees. Callbacks below may add or remove renderers, so work on a copy.
-  std::vector<Renderer*> visible;
-  visible.reserve(renderers_.size() / 4);
-  const std::vector<Renderer*> all(renderers_);
+  // The lists are kept from frame to frame, one set per nesting depth (a render callback
+  // may render another camera).
+  const size_t depth = cameraStack_.size() - 1;
+  if (scratch_.size() <= depth) scratch_.resize(depth + 1);
+  ViewScratch& scratch = scratch_[depth];
+  std::vector<Renderer*>& visible = scratch.visible;
+  visible.clear();
+  std::vector<Renderer*>& all = scratch.all;
+  all.assign(renderers_.begin(), renderers_.end());
   viewBounds_.resize(all.size());
   auto seenNow = [&](Renderer* r) {
     if (r->seenFrame_ != renderFrame_) {
@@ -460,8 +466,8 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
 
   // Each object seen is told once per camera, before it is drawn.
   bool calledBack = false;
-  std::unordered_set<const Object*> told;
-  told.reserve(visible.size());
+  std::unordered_set<const Object*>& told = scratch.told;
+  told.clear();
   for (Renderer* r : visible) {
     if (r->destroyed()) continue;
     Object& o = r->object();

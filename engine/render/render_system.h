@@ -10,6 +10,7 @@
 // the overlay on top, takes pending screen captures and presents the frame. Add the UI
 // module before this one.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -176,6 +177,11 @@ class RenderSystem : public EngineModule, public OverlaySink {
     Bounds bounds;
   };
   std::vector<ViewBounds> viewBounds_;
+  struct ViewScratch {
+    std::vector<Renderer*> visible, all;
+    std::unordered_set<const Object*> told;
+  };
+  std::deque<ViewScratch> scratch_;  // by camera nesting depth (growing keeps references)
   std::uint64_t viewCount_ = 0;
   bool viewRecordsFresh_ = false;
   struct SortKey {
