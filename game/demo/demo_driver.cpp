@@ -42,6 +42,9 @@ constexpr double kDoorsTimeout = 90.0;
 constexpr double kEndPanelTimeout = 15.0;
 constexpr double kBlockedSeconds = 40.0;  // held by one obstacle this long: edge past it
 constexpr double kEdgePastSeconds = 8.0;
+// Seconds between sweeps of the lane ahead (every fourth frame at 60 Hz). What a sweep found
+// is at most three frames old: under a metre at town speed, well inside kObstacleGap.
+constexpr double kSweepInterval = 0.06;
 
 double Now() {
   return engine::Time::time();
@@ -117,7 +120,8 @@ void DemoDriver::ScanRoad() {
   for (SemaforPart* head : engine().FindObjectsOfType<SemaforPart>()) {
     const auto* zone = head->object().GetComponent<engine::BoxCollider>();
     if (!zone || !zone->isTrigger()) continue;
-    if (const auto s = PathEntersBox(f, *zone)) lights_.push_back({head, *s});
+    if (const auto s = PathEntersBox(f, *zone))
+      lights_.push_back({head, head->object().GetComponentInParent<Semafor>(), *s});
   }
   for (engine::BoxCollider* box : engine().FindObjectsOfType<engine::BoxCollider>()) {
     if (!box->CompareTag("caleferata_stop") && !box->CompareTag("caleferata_go")) continue;
@@ -209,7 +213,7 @@ float DemoDriver::LightRestPoint(const Light& light, float speed, float reach) c
   }
   // Green or yellow: go when the bus will be through the zone before the light turns red
   // (the score is judged on leaving it); else stop when that is comfortable.
-  const Semafor* junction = head->object().GetComponentInParent<Semafor>();
+  const Semafor* junction = light.junction.get();
   float goLeft = std::numeric_limits<float>::infinity();
   bool freshGreen = false;
   if (junction && junction->semOn >= 0 &&
@@ -231,30 +235,23 @@ float DemoDriver::LightRestPoint(const Light& light, float speed, float reach) c
 }
 
 float DemoDriver::RestPoint(float speed) {
-  const PathFollower& f = pilot_->follower();
-  const float s = f.s();
+  const float s = pilot_->follower().s();
   float rest = kNoRestPoint;
   if (nextStop_ < static_cast<int>(path_->stops.size()))
     rest = path_->stops[nextStop_].path_s + stopNudge_;
-  for (const Light& light : lights_) {
-    if (light.s < s + frontReach_ - 0.5f) continue;  // the front is in or past its zone
-    if (light.s > s + kLookAhead) break;
-    rest = std::min(rest, LightRestPoint(light, speed, frontReach_));
-  }
-  for (const Barrier& b : barriers_) {
-    if (b.s < s + frontReach_ - 0.5f) continue;
-    if (b.s > s + kLookAhead) break;
-    if (b.zone && b.zone->CompareTag("caleferata_stop"))
-      rest = std::min(rest, b.s - frontReach_ - kBarrierMargin);
-  }
+  // Lights and crossings whose zone the front has not yet reached, up to kLookAhead on.
+  const float reached = s + frontReach_ - 0.5f;
+  const auto passed = [reached](const auto& zone, float) { return zone.s < reached; };
+  for (auto l = std::lower_bound(lights_.begin(), lights_.end(), 0.0f, passed);
+       l != lights_.end() && l->s <= s + kLookAhead; ++l)
+    rest = std::min(rest, LightRestPoint(*l, speed, frontReach_));
+  for (auto b = std::lower_bound(barriers_.begin(), barriers_.end(), 0.0f, passed);
+       b != barriers_.end() && b->s <= s + kLookAhead; ++b)
+    if (b->zone && b->zone->CompareTag("caleferata_stop"))
+      rest = std::min(rest, b->s - frontReach_ - kBarrierMargin);
   const double now = Now();
   if (now >= ignoreObstaclesUntil_) {
-    const float v = std::max(speed, 0.0f);
-    const float from = s + frontReach_ + 0.3f;
-    const float to = from + std::max(15.0f, v * v / (2 * pilot_->tuning().planDecel) + 12.0f);
-    engine::Object& bus = main_->vController->object();
-    const engine::LayerMask layers = engine::kDefaultRaycastLayers & ~engine::LayerBit(bus.layer());
-    if (const auto hit = FirstObstacle(f, bus.transform().root(), layers, from, to)) {
+    if (const auto hit = ObstacleAhead(s, speed)) {
       rest = std::min(rest, *hit - frontReach_ - kObstacleGap);
       if (obstacleSince_ < 0) obstacleSince_ = now;
       if (now - obstacleSince_ > kBlockedSeconds && speed < kAtRestSpeed) {
@@ -262,12 +259,26 @@ float DemoDriver::RestPoint(float speed) {
                              " s by something that does not move; edging past it");
         ignoreObstaclesUntil_ = now + kEdgePastSeconds;
         obstacleSince_ = -1;
+        lastSweep_ = -1;  // look afresh once the edging is over
       }
     } else {
       obstacleSince_ = -1;
     }
   }
   return rest;
+}
+
+std::optional<float> DemoDriver::ObstacleAhead(float s, float speed) {
+  const double now = Now();
+  if (lastSweep_ >= 0 && now >= lastSweep_ && now - lastSweep_ < kSweepInterval) return obstacleAt_;
+  lastSweep_ = now;
+  const float v = std::max(speed, 0.0f);
+  const float from = s + frontReach_ + 0.3f;
+  const float to = from + std::max(15.0f, v * v / (2 * pilot_->tuning().planDecel) + 12.0f);
+  engine::Object& bus = main_->vController->object();
+  const engine::LayerMask layers = engine::kDefaultRaycastLayers & ~engine::LayerBit(bus.layer());
+  obstacleAt_ = FirstObstacle(pilot_->follower(), bus.transform().root(), layers, from, to);
+  return obstacleAt_;
 }
 
 void DemoDriver::DriveStep() {

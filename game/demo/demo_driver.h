@@ -25,6 +25,7 @@ namespace game {
 class BusTouchLog;
 class InputController;
 class MainGameplay;
+class Semafor;
 class SemaforPart;
 
 class DemoDriver : public engine::Component {
@@ -47,6 +48,7 @@ class DemoDriver : public engine::Component {
   // runs into its zone.
   struct Light {
     engine::Ref<SemaforPart> head;
+    engine::Ref<Semafor> junction;  // the head's junction, found once
     float s = 0;
   };
   struct Barrier {
@@ -65,6 +67,7 @@ class DemoDriver : public engine::Component {
   void StopStep();
   void EndStep();
   float RestPoint(float speed);
+  std::optional<float> ObstacleAhead(float s, float speed);
   float LightRestPoint(const Light& light, float speed, float reach) const;
   void ApplyPedals(bool gas, bool brake);
   void ApplySteer(float steer);
@@ -97,6 +100,10 @@ class DemoDriver : public engine::Component {
   double obstacleSince_ = -1;
   double lastTrace_ = -10;
   double ignoreObstaclesUntil_ = -1;
+  // The last sweep of the lane ahead and what it found (s along the path), kept for a few
+  // frames: sphere casts are the dearest part of a driving step.
+  double lastSweep_ = -1;
+  std::optional<float> obstacleAt_;
   float bestS_ = 0;
   float frontReach_ = 6;
   bool gasHeld_ = false, brakeHeld_ = false;

@@ -27,19 +27,21 @@ bool Pulse(float duty, float& remainder) {
 
 float DemoPilot::PlannedSpeed(float s, float restAt) const {
   const PilotTuning& t = tuning_;
-  float v = t.cruise;
+  // Worked in squared speeds: one root at the end rather than two for every bend sample.
+  float v2 = t.cruise * t.cruise;
+  const float slowest2 = t.minBendSpeed * t.minBendSpeed;
   const float horizon = std::min(kMaxLookAhead, follower_.length() - s);
   for (float d = 0; d <= horizon; d += kBendStep) {
     const float k = follower_.CurvatureAt(s + d);
     if (k < 1e-4f) continue;
-    const float bend = std::max(t.minBendSpeed, std::sqrt(t.lateralAccel / k));
-    v = std::min(v, std::sqrt(bend * bend + 2 * t.planDecel * d));
+    const float bend2 = std::max(slowest2, t.lateralAccel / k);
+    v2 = std::min(v2, bend2 + 2 * t.planDecel * d);
   }
   if (restAt != kNoRestPoint) {
     const float left = std::max(0.0f, restAt - s - t.restTolerance * 0.5f);
-    v = std::min(v, std::sqrt(2 * t.planDecel * left));
+    v2 = std::min(v2, 2 * t.planDecel * left);
   }
-  return v;
+  return std::sqrt(std::max(v2, 0.0f));
 }
 
 float DemoPilot::Steer(const PilotView& view) {

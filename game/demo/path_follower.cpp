@@ -10,8 +10,21 @@ namespace {
 constexpr float kSearchAhead = 40.0f;  // metres of path searched past the last position
 constexpr float kSearchBack = 10.0f;
 constexpr float kBendHalfWindow = 4.0f;
+constexpr float kBendSpacing = 0.5f;  // metres between the bend table's samples
 
 }  // namespace
+
+PathFollower::PathFollower(const RoutePath& path) : path_(&path) {
+  const auto& d = path.s;
+  if (d.size() < 2 || !(d.back() >= d.front())) return;
+  const float span = d.back() - d.front();
+  const int metres = static_cast<int>(std::ceil(span)) + 1;
+  segmentAtMetre_.reserve(metres);
+  for (int i = 0; i < metres; ++i) segmentAtMetre_.push_back(SegmentSearch(d.front() + i));
+  const int samples = static_cast<int>(std::ceil(span / kBendSpacing)) + 1;
+  bend_.reserve(samples);
+  for (int i = 0; i < samples; ++i) bend_.push_back(BendAt(d.front() + i * kBendSpacing));
+}
 
 void PathFollower::Track(const engine::Vec3& position) {
   const auto& pts = path_->points;
@@ -47,6 +60,22 @@ void PathFollower::Track(const engine::Vec3& position) {
 
 int PathFollower::SegmentAt(float s) const {
   const auto& d = path_->s;
+  if (segmentAtMetre_.empty()) return SegmentSearch(s);
+  // From the segment at the whole metre below s, step to the last point at or before s
+  // (back a step as well, should rounding have put the metre's entry past it).
+  const int last = static_cast<int>(d.size()) - 2;
+  if (!(s >= d.front())) return 0;
+  if (s >= d.back()) return last;
+  const int metre =
+      std::min(static_cast<int>(s - d.front()), static_cast<int>(segmentAtMetre_.size()) - 1);
+  int i = segmentAtMetre_[metre];
+  while (i > 0 && d[i] > s) --i;
+  while (i < last && d[i + 1] <= s) ++i;
+  return i;
+}
+
+int PathFollower::SegmentSearch(float s) const {
+  const auto& d = path_->s;
   const auto it = std::upper_bound(d.begin(), d.end(), s);
   const int i = static_cast<int>(it - d.begin()) - 1;
   return std::clamp(i, 0, static_cast<int>(d.size()) - 2);
@@ -72,6 +101,15 @@ engine::Vec3 PathFollower::DirectionAt(float s) const {
 }
 
 float PathFollower::CurvatureAt(float s) const {
+  const float x = bend_.empty() ? -1 : (s - path_->s.front()) / kBendSpacing;
+  if (!(x >= 0) || x > static_cast<float>(bend_.size() - 1)) return BendAt(s);
+  const int i = std::min(static_cast<int>(x), static_cast<int>(bend_.size()) - 2);
+  if (i < 0) return bend_[0];
+  const float t = x - static_cast<float>(i);
+  return bend_[i] + (bend_[i + 1] - bend_[i]) * t;
+}
+
+float PathFollower::BendAt(float s) const {
   const engine::Vec3 a = DirectionAt(s - kBendHalfWindow), b = DirectionAt(s + kBendHalfWindow);
   const float cross = a.z * b.x - a.x * b.z;
   const float angle = std::atan2(std::fabs(cross), glm::dot(a, b));

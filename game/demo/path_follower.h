@@ -3,6 +3,12 @@
 // offset from it, and the path's points, directions and bends ahead. Progress only moves
 // forward through a window around the last position, so a road that passes near itself
 // (a loop, the other carriageway) never makes the driver jump along the route.
+//
+// The pilot asks for points and bends ahead many times a frame, so the follower indexes its
+// path once when it is made: the segment at every metre of the path, and the bend sampled
+// at a fixed spacing along it. The path must not change while a follower uses it.
+#include <vector>
+
 #include "engine/core/math.h"
 #include "game/demo/route_path.h"
 
@@ -10,7 +16,7 @@ namespace game {
 
 class PathFollower {
  public:
-  explicit PathFollower(const RoutePath& path) : path_(&path) {}
+  explicit PathFollower(const RoutePath& path);
 
   // Finds the point of the path nearest to position (on the ground plane).
   void Track(const engine::Vec3& position);
@@ -23,7 +29,8 @@ class PathFollower {
   engine::Vec3 PointAt(float s) const;
   // Unit direction of travel on the ground plane at s.
   engine::Vec3 DirectionAt(float s) const;
-  // Bend at s in radians per metre, from the headings a few metres either side.
+  // Bend at s in radians per metre, from the headings a few metres either side (read from
+  // the follower's table between its samples).
   float CurvatureAt(float s) const;
   // Radians the path turns between s0 and s1 (s0 < s1): positive to the right.
   float TurnBetween(float s0, float s1) const;
@@ -32,8 +39,12 @@ class PathFollower {
 
  private:
   int SegmentAt(float s) const;
+  int SegmentSearch(float s) const;
+  float BendAt(float s) const;
 
   const RoutePath* path_;
+  std::vector<int> segmentAtMetre_;  // SegmentAt(s[0] + i metres)
+  std::vector<float> bend_;          // BendAt(s[0] + i * the bend spacing)
   int segment_ = 0;
   float s_ = 0;
   float lateral_ = 0;

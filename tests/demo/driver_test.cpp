@@ -243,5 +243,82 @@ TEST_F(DriverTest, WaitsAtTheRedLightAndGoesOnGreen) {
   EXPECT_EQ(main->xp_points, 50 + 1000) << driver->ResultLine();
 }
 
+// A car in the lane ahead: parked there from the start, or pulling out into the lane close
+// in front of the bus while it is under way. The bus stops behind it without touching it and
+// drives on to the final stop once the car has gone.
+struct Obstacle {
+  const char* name;
+  float carS;  // where the car's centre stands on the path
+  float
+      appearAt;  // the car pulls out when the bus's front reaches this s (0: there from the start)
+};
+
+class DriverObstacleTest : public DriverTest, public ::testing::WithParamInterface<Obstacle> {
+ protected:
+  // A car's body: a solid box with a rigid body that nothing pushes, on a layer of its own
+  // (the fixture's bus is on the default layer, which the driver's sweep leaves out).
+  Object& Car(const engine::Vec3& at) {
+    Object& car = engine.CreateObject("Car");
+    car.SetLayer(9);
+    car.transform().SetPosition(at);
+    auto& box = car.AddComponent<engine::BoxCollider>();
+    box.SetCenter({0, 0.8f, 0});
+    box.SetSize({1.9f, 1.5f, kCarLength});
+    car.AddComponent<engine::RigidBody>().SetKinematic(true);
+    return car;
+  }
+
+  static constexpr float kCarLength = 4.5f;
+};
+
+TEST_P(DriverObstacleTest, StopsBehindTheCarAndGoesOnWhenItHasGone) {
+  const Obstacle o = GetParam();
+  const game::RoutePath path = BendPath({0, 0, -150}, 220, 10, 0, 0);
+  WritePath(path, 200);
+  FinalStop();
+  Scene(path);
+  const engine::Vec3 carAt = path.points.front() + engine::Vec3(0, 0, o.carS);
+  Object* car = o.appearAt > 0 ? nullptr : &Car(carAt);
+  game::PathFollower along(path);
+  const float reach = 6.0f;  // the bus template's half length
+  float closest = 1e9f, speedWhenCarCame = 0;
+  double restedFor = 0;
+  bool carGone = false;
+  const bool done = Run(200, [&] {
+    along.Track(main->vehicle->transform().position());
+    const float front = along.s() + reach;
+    const float speed = std::fabs(main->vController->vehicleSpeed);  // km/h
+    if (!car && !carGone && front >= o.appearAt) {
+      car = &Car(carAt);
+      speedWhenCarCame = speed;
+    }
+    if (car && !carGone) {
+      closest = std::min(closest, o.carS - kCarLength / 2 - front);
+      restedFor = speed < 0.5f ? restedFor + 1.0 / 60 : 0;
+      if (restedFor > 5) {
+        engine.Destroy(*car);
+        carGone = true;
+      }
+    }
+    return driver->finished();
+  });
+  ASSERT_TRUE(carGone) << o.name << ": the bus never came to rest behind the car; "
+                       << driver->ResultLine();
+  EXPECT_GT(closest, 1.0f) << o.name << ": the bus ran into the car";
+  EXPECT_LT(closest, 12.0f) << o.name << ": the bus stopped far short of the car";
+  if (o.appearAt > 0) {
+    EXPECT_GT(speedWhenCarCame, 30.0f) << o.name << ": the bus was not under way";
+  }
+  ASSERT_TRUE(done) << o.name << ": " << driver->ResultLine();
+  EXPECT_EQ(driver->ResultLine().rfind("result: ROUTE COMPLETE! ", 0), 0u) << driver->ResultLine();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, DriverObstacleTest,
+                         // Pulling out, the car's back is 17.75 m ahead of the bus's front at
+                         // town speed: little more than the bus needs to stop in.
+                         ::testing::Values(Obstacle{"parked_in_the_lane", 90, 0},
+                                           Obstacle{"pulls_out_ahead", 110, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kbtest
