@@ -1,5 +1,7 @@
 #include "engine/render/view_math.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -40,23 +42,18 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
     const float len = glm::length(Vec3(p));
     if (len > 0) p /= len;
   }
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 p = i < 6 ? f.planes[i] : Vec4(0, 0, 0, 1);
+    const int g = i / 4, k = i % 4;
+    f.nx[g][k] = p.x;
+    f.ny[g][k] = p.y;
+    f.nz[g][k] = p.z;
+    f.nw[g][k] = p.w;
+    f.ax[g][k] = std::abs(p.x);
+    f.ay[g][k] = std::abs(p.y);
+    f.az[g][k] = std::abs(p.z);
+  }
   return f;
-}
-
-bool Frustum::Intersects(const Vec3& min, const Vec3& max) const {
-  for (const Vec4& p : planes) {
-    const Vec3 v{p.x >= 0 ? max.x : min.x, p.y >= 0 ? max.y : min.y, p.z >= 0 ? max.z : min.z};
-    if (p.x * v.x + p.y * v.y + p.z * v.z + p.w < 0) return false;
-  }
-  return true;
-}
-
-bool Frustum::Contains(const Vec3& min, const Vec3& max) const {
-  for (const Vec4& p : planes) {
-    const Vec3 v{p.x >= 0 ? min.x : max.x, p.y >= 0 ? min.y : max.y, p.z >= 0 ? min.z : max.z};
-    if (p.x * v.x + p.y * v.y + p.z * v.z + p.w < 0) return false;
-  }
-  return true;
 }
 
 }  // namespace engine
