@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/ui/draw_key.h"
 #include "engine/ui/quad_builder.h"
 
 namespace engine {
@@ -50,6 +51,11 @@ void UiButton::PointerUp(bool over) {
   for (const auto& f : std::vector(onPress)) f(false);
   if (over)
     for (const auto& f : std::vector(onClick)) f();
+}
+
+bool UiButton::DrawKey(DrawKeyWriter& key) const {
+  key.Add(background).Add(cornerRadius).Add(currentColor());
+  return true;
 }
 
 KB_COMPONENT(UiButton)

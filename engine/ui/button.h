@@ -51,6 +51,7 @@ class UiButton : public Widget {
   Color currentColor() const;
 
   void Draw(QuadBuilder& out) const override;
+  bool DrawKey(DrawKeyWriter& key) const override;
   bool Interactable() const override { return interactable; }
   void PointerDown(Vec2 local) override;
   void PointerUp(bool over) override;

@@ -1,5 +1,6 @@
 #include "engine/ui/label.h"
 
+#include "engine/ui/draw_key.h"
 #include "engine/ui/font.h"
 #include "engine/ui/quad_builder.h"
 
@@ -30,6 +31,12 @@ void UiLabel::Draw(QuadBuilder& out) const {
     }
   }
   for (const GlyphQuad& g : block_.glyphs) out.Textured(g.rect, atlas, g.uvMin, g.uvMax, color);
+}
+
+bool UiLabel::DrawKey(DrawKeyWriter& key) const {
+  key.Add(text).Add(fontSize).Add(alignment).Add(wrap).Add(bold).Add(lineSpacing).Add(shadow);
+  key.Add(shadowColor).Add(shadowOffset).Add(color);
+  return true;
 }
 
 KB_COMPONENT(UiLabel)

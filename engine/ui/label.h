@@ -42,6 +42,7 @@ class UiLabel : public Widget {
   }
 
   void Draw(QuadBuilder& out) const override;
+  bool DrawKey(DrawKeyWriter& key) const override;
   // The glyphs of the last drawing, in the label's own space (for measuring).
   const TextBlock& block() const { return block_; }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/panel.h"
 
+#include "engine/ui/draw_key.h"
 #include "engine/ui/quad_builder.h"
 
 namespace engine {
@@ -12,6 +13,11 @@ UiPanel::UiPanel() {
 
 void UiPanel::Draw(QuadBuilder& out) const {
   if (background) out.Rounded(localRect(), cornerRadius, color);
+}
+
+bool UiPanel::DrawKey(DrawKeyWriter& key) const {
+  key.Add(background).Add(cornerRadius).Add(color);
+  return true;
 }
 
 KB_COMPONENT(UiPanel)

@@ -23,6 +23,7 @@ class UiPanel : public Widget {
   }
 
   void Draw(QuadBuilder& out) const override;
+  bool DrawKey(DrawKeyWriter& key) const override;
   bool BlocksTouches() const override { return raycastTarget && background; }
 };
 

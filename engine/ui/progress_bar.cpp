@@ -1,5 +1,6 @@
 #include "engine/ui/progress_bar.h"
 
+#include "engine/ui/draw_key.h"
 #include "engine/ui/quad_builder.h"
 
 namespace engine {
@@ -14,6 +15,11 @@ void UiProgressBar::Draw(QuadBuilder& out) const {
   const float radius = cornerRadius < 0 ? Thickness(r, direction) * 0.5f : cornerRadius;
   out.Rounded(r, radius, color);
   out.Rounded(FillRect(r, fraction(), direction), radius, fillColor);
+}
+
+bool UiProgressBar::DrawKey(DrawKeyWriter& key) const {
+  key.Add(value).Add(maxValue).Add(direction).Add(fillColor).Add(cornerRadius).Add(color);
+  return true;
 }
 
 KB_COMPONENT(UiProgressBar)

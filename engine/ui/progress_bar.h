@@ -29,6 +29,7 @@ class UiProgressBar : public Widget {
 
   float fraction() const { return maxValue > 0 ? Clamp01(value / maxValue) : 0.0f; }
   void Draw(QuadBuilder& out) const override;
+  bool DrawKey(DrawKeyWriter& key) const override;
 };
 
 }  // namespace engine

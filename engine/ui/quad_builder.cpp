@@ -27,7 +27,8 @@ void QuadBuilder::Textured(const UiRect& r, const std::shared_ptr<Texture>& text
                            Vec2 uvMax, Color c) {
   c.a *= alpha_;
   if (degenerate_ || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
-  OverlayQuad q;
+  if (count_ == out_.size()) out_.emplace_back();
+  OverlayQuad& q = out_[count_++];
   const Vec2 centre = m_.Apply(r.center());
   const Vec2 half = r.size() * scale_ * 0.5f;
   q.min = centre - half;
@@ -35,11 +36,12 @@ void QuadBuilder::Textured(const UiRect& r, const std::shared_ptr<Texture>& text
   q.uvMin = uvMin;
   q.uvMax = uvMax;
   if (flipV_) std::swap(q.uvMin.y, q.uvMax.y);
-  q.texture = texture;
+  // Assigning the handle it already holds (the usual case) touches no reference count.
+  if (q.texture != texture) q.texture = texture;
   q.color = c;
   q.rotation = rotation_;
   q.pivot = centre;
-  out_.push_back(std::move(q));
+  q.clipMin = q.clipMax = Vec2(0, 0);
 }
 
 void QuadBuilder::Sliced(const UiRect& r, const std::shared_ptr<Texture>& texture, Vec2 uvMin,

@@ -1,6 +1,7 @@
 #pragma once
 // Emits the overlay quads of widgets: rectangles in a widget's own space, carried onto the
 // canvas by its transform, tinted and faded by its alpha.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -18,10 +19,24 @@ struct UiResources {
   FontLibrary* fonts = nullptr;
 };
 
+// Fills `out` from its start, writing over the quads already there (a frame is mostly the
+// same as the one before, so storage and texture handles are reused rather than rebuilt);
+// what is left over from a longer earlier list is dropped by Finish or the destructor.
 class QuadBuilder {
  public:
   QuadBuilder(std::vector<OverlayQuad>& out, const UiResources& resources)
       : out_(out), resources_(resources) {}
+  ~QuadBuilder() { Finish(); }
+  QuadBuilder(const QuadBuilder&) = delete;
+  QuadBuilder& operator=(const QuadBuilder&) = delete;
+
+  // Cuts the list to the quads written so far.
+  void Finish() { out_.resize(count_); }
+  // How many quads are written so far: where the next one goes.
+  size_t count() const { return count_; }
+  // Keeps the n quads already at the write position (what the same drawing wrote there
+  // last time) and moves past them.
+  void Keep(size_t n) { count_ = std::min(count_ + n, out_.size()); }
 
   // The transform and alpha of the quads that follow.
   void Begin(const Affine2& toCanvas, float alpha);
@@ -41,6 +56,7 @@ class QuadBuilder {
 
  private:
   std::vector<OverlayQuad>& out_;
+  size_t count_ = 0;
   const UiResources& resources_;
   Affine2 m_;
   float alpha_ = 1;

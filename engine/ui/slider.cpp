@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/draw_key.h"
 #include "engine/ui/quad_builder.h"
 #include "engine/ui/ui_dispatch.h"
 #include "engine/ui/ui_events.h"
@@ -90,6 +91,12 @@ void UiSlider::PointerUp(bool) {
   else
     DeliverTo<UiSliderHandler>(object(), "OnPressBackground",
                                [](UiSliderHandler& h) { h.OnPressBackground(false); });
+}
+
+bool UiSlider::DrawKey(DrawKeyWriter& key) const {
+  key.Add(value).Add(minValue).Add(maxValue).Add(direction).Add(color).Add(fillColor);
+  key.Add(thumbColor).Add(showThumb).Add(thumbSize);
+  return true;
 }
 
 KB_COMPONENT(UiSlider)

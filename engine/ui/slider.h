@@ -47,6 +47,7 @@ class UiSlider : public Widget {
   UiRect ThumbRect() const;
 
   void Draw(QuadBuilder& out) const override;
+  bool DrawKey(DrawKeyWriter& key) const override;
   bool HitTest(Vec2 local) const override;
   bool BlocksTouches() const override { return true; }
   bool Interactable() const override { return interactable; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/ui/draw_key.h"
 #include "engine/ui/quad_builder.h"
 
 namespace engine {
@@ -58,6 +59,14 @@ void UiSprite::Draw(QuadBuilder& out) const {
   }
 }
 
+bool UiSprite::DrawKey(DrawKeyWriter& key) const {
+  // The atlas object and the path it was loaded from stand for the atlas's pictures, which
+  // do not change once loaded; a new path reloads in Draw.
+  key.Add(texture.get()).Add(atlas).Add(loadedPath_).Add(atlas_.get()).Add(sprite);
+  key.Add(type).Add(borderScale).Add(color);
+  return true;
+}
+
 void UiTexture::SetTexture(std::shared_ptr<Texture> t) {
   texture.path = t ? t->path() : std::string();
   texture.asset = std::move(t);
@@ -67,6 +76,11 @@ void UiTexture::Draw(QuadBuilder& out) const {
   if (!texture) return;
   out.Textured(localRect(), texture.asset, {uvRect.x, uvRect.y},
                {uvRect.x + uvRect.z, uvRect.y + uvRect.w}, color);
+}
+
+bool UiTexture::DrawKey(DrawKeyWriter& key) const {
+  key.Add(texture.get()).Add(uvRect).Add(color);
+  return true;
 }
 
 KB_COMPONENT(UiSprite)

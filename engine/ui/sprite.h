@@ -46,6 +46,7 @@ class UiSprite : public Widget {
   void SetTexture(std::shared_ptr<Texture> t);
 
   void Draw(QuadBuilder& out) const override;
+  bool DrawKey(DrawKeyWriter& key) const override;
 
  private:
   // The atlas behind the atlas path, loaded on first use and again when the path changes.
@@ -70,6 +71,7 @@ class UiTexture : public Widget {
 
   void SetTexture(std::shared_ptr<Texture> t);
   void Draw(QuadBuilder& out) const override;
+  bool DrawKey(DrawKeyWriter& key) const override;
 };
 
 }  // namespace engine

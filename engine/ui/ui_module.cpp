@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/engine.h"
 #include "engine/input/input_module.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/draw_key.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -81,13 +83,49 @@ Vec2 UiModule::ScreenToCanvas(Vec2 s) const {
   return {s.x * k, (screen_.y - s.y) * k};
 }
 
+template <class T>
+void UiModule::RefList<T>::Put(T& item) {
+  // A handle is made only where the entry at this place is another (or a dead) one.
+  if (count < items.size()) {
+    if (items[count].get() != &item) items[count] = Ref<T>(item);
+  } else {
+    items.emplace_back(item);
+  }
+  ++count;
+}
+
+template <class F>
+void UiModule::ForEachDrawn(F&& f) const {
+  for (size_t i = 0; i < looseOrder_.count; ++i) f(looseOrder_.items[i]);
+  for (size_t i = 0; i < canvasOrder_.count; ++i) f(canvasOrder_.items[i]);
+}
+
+UiModule::LayoutNode& UiModule::NodeFor(Object& o) {
+  if (nodeCursor_ == nodes_.size()) nodes_.emplace_back();
+  LayoutNode& n = nodes_[nodeCursor_++];
+  if (n.object.get() != &o || n.componentsVersion != o.componentsVersion()) {
+    n.object = Ref<Object>(o);
+    n.componentsVersion = o.componentsVersion();
+    n.localValid = false;
+    n.widget = o.GetComponent<Widget>();
+    n.button = dynamic_cast<UiButton*>(n.widget);
+  }
+  const unsigned version = o.transform().version();
+  if (!n.localValid || n.transformVersion != version) {
+    n.local = LocalAffine(o.transform());
+    n.transformVersion = version;
+    n.localValid = true;
+  }
+  return n;
+}
+
 void UiModule::LayoutTree(Object& o, const Affine2& parent, const UiRect& parentRect, float alpha,
-                          std::vector<Ref<Widget>>& out) {
+                          RefList<Widget>& out) {
   if (!o.activeInHierarchy()) return;
-  const Affine2 local = LocalAffine(o.transform());
-  Widget* w = o.GetComponent<Widget>();
+  const LayoutNode& node = NodeFor(o);
+  Widget* w = node.widget;
   if (!w) {
-    const Affine2 m = parent * local;
+    const Affine2 m = parent * node.local;
     for (Transform* child : o.transform().children())
       LayoutTree(child->object(), m, parentRect, alpha, out);
     return;
@@ -95,14 +133,14 @@ void UiModule::LayoutTree(Object& o, const Affine2& parent, const UiRect& parent
   Vec2 pivot;
   UiRect rect;
   w->Place(parentRect, pivot, rect);
-  const Affine2 m = parent * Affine2::Translate(pivot) * local;
+  const Affine2 m = parent * Affine2::Translate(pivot) * node.local;
   const bool on = w->enabled();
   const float own = on ? alpha * Clamp01(w->alpha) : alpha;
   w->SetLayout(m, rect, own, stamp_);
   if (on) {
-    out.emplace_back(w);
-    if (auto* b = dynamic_cast<UiButton*>(w); b && (!b->key.empty() || !b->gamepadButton.empty()))
-      keyButtons_.emplace_back(b);
+    out.Put(*w);
+    if (UiButton* b = node.button; b && (!b->key.empty() || !b->gamepadButton.empty()))
+      keyButtons_.Put(*b);
   }
   for (Transform* child : o.transform().children()) LayoutTree(child->object(), m, rect, own, out);
 }
@@ -113,25 +151,26 @@ void UiModule::Layout(Engine& engine) {
   screen_ = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   canvas_ = UiCanvas::SizeFor(Screen::width(), Screen::height());
   const UiRect root(0, 0, canvas_.x, canvas_.y);
-  drawOrder_.clear();
-  looseOrder_.clear();
-  keyButtons_.clear();
+  looseOrder_.Begin();
+  canvasOrder_.Begin();
+  keyButtons_.Begin();
+  nodeCursor_ = 0;
 
   // Canvases, in sortOrder; a canvas inside another is part of the outer one.
-  std::vector<UiCanvas*> roots;
+  roots_.clear();
   for (const Ref<UiCanvas>& r : canvases_) {
     UiCanvas* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;
     const Transform* p = c->transform().parent();
     while (p && !p->object().GetComponent<UiCanvas>()) p = p->parent();
-    if (!p) roots.push_back(c);
+    if (!p) roots_.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const UiCanvas* a, const UiCanvas* b) {
+  std::stable_sort(roots_.begin(), roots_.end(), [](const UiCanvas* a, const UiCanvas* b) {
     return a->sortOrder < b->sortOrder;
   });
-  for (UiCanvas* c : roots)
+  for (UiCanvas* c : roots_)
     for (Transform* child : c->transform().children())
-      LayoutTree(child->object(), Affine2(), root, 1.0f, drawOrder_);
+      LayoutTree(child->object(), Affine2(), root, 1.0f, canvasOrder_);
 
   // Widgets under no canvas are placed on the screen canvas and drawn below the canvases.
   for (size_t i = 0; i < widgets_.size(); ++i) {
@@ -147,19 +186,26 @@ void UiModule::Layout(Engine& engine) {
     }
     if (!underCanvas) LayoutTree(*top, Affine2(), root, 1.0f, looseOrder_);
   }
-  if (!looseOrder_.empty())
-    drawOrder_.insert(drawOrder_.begin(), looseOrder_.begin(), looseOrder_.end());
+  looseOrder_.End();
+  canvasOrder_.End();
+  keyButtons_.End();
+  // Entries past this walk's end belong to objects no longer met; drop their handles.
+  nodes_.resize(nodeCursor_);
 }
 
 Widget* UiModule::WidgetAt(Vec2 p) const {
-  for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it) {
-    Widget* w = it->get();
-    if (!w || w->layoutStamp() != stamp_ || !w->BlocksTouches() ||
-        !(w->finalAlpha() > kInvisibleAlpha) || !w->isActiveAndEnabled())
-      continue;
-    if (w->HitTest(w->CanvasToLocal(p))) return w;
-  }
-  return nullptr;
+  const auto hit = [&](const RefList<Widget>& list) -> Widget* {
+    for (size_t i = list.count; i-- > 0;) {
+      Widget* w = list.items[i].get();
+      if (!w || w->layoutStamp() != stamp_ || !w->BlocksTouches() ||
+          !(w->finalAlpha() > kInvisibleAlpha) || !w->isActiveAndEnabled())
+        continue;
+      if (w->HitTest(w->CanvasToLocal(p))) return w;
+    }
+    return nullptr;
+  };
+  if (Widget* w = hit(canvasOrder_)) return w;
+  return hit(looseOrder_);
 }
 
 bool UiModule::IsPointerOverUI(Vec2 screenPosition) const {
@@ -179,21 +225,50 @@ void UiModule::RenderScene(Engine&) {
 }
 
 void UiModule::BuildFrame(Engine& engine) {
-  frame_.Clear();
   frame_.canvasSize = canvas_;
   QuadBuilder out(frame_.quads, resources_);
-  for (const Ref<Widget>& ref : drawOrder_) {
+  size_t slot = 0;
+  ForEachDrawn([&](const Ref<Widget>& ref) {
     Widget* w = ref.get();
-    if (!w || !(w->finalAlpha() > kInvisibleAlpha)) continue;
-    out.Begin(w->toCanvas(), w->finalAlpha());
-    engine.Call(*w, "Draw", [&] { w->Draw(out); });
-  }
+    if (!w || !(w->finalAlpha() > kInvisibleAlpha)) return;
+    DrawWidget(engine, *w, slot++, out);
+  });
+  drawn_.resize(slot);
   // The GUI pass works in screen pixels.
   const float k = screen_.y > 0 ? canvas_.y / screen_.y : 1.0f;
   for (const GuiState::Draw& d : gui_.draws) {
     out.Begin(Affine2::Scale({k, k}) * AffineFromMatrix(d.matrix), 1.0f);
     out.Textured(d.rect, d.texture, {0, 0}, {1, 1}, d.color);
   }
+}
+
+void UiModule::DrawWidget(Engine& engine, Widget& w, size_t slot, QuadBuilder& out) {
+  if (slot == drawn_.size()) drawn_.emplace_back();
+  DrawnSlot& s = drawn_[slot];
+  DrawKeyWriter key(s.key, s.valid ? s.keySize : 0);
+  bool keyed = false;
+  engine.Call(w, "DrawKey", [&] { keyed = w.DrawKey(key); });
+  if (keyed) {
+    // The placement and the widget's type complete the record.
+    const std::type_info* type = &typeid(w);
+    key.Add(type).Add(w.toCanvas()).Add(w.localRect()).Add(w.finalAlpha());
+  }
+  const size_t first = out.count();
+  if (keyed && s.valid && s.first == first && key.unchanged()) {
+    out.Keep(s.count);
+    return;
+  }
+  bool drawn = false;
+  out.Begin(w.toCanvas(), w.finalAlpha());
+  engine.Call(w, "Draw", [&] {
+    w.Draw(out);
+    drawn = true;
+  });
+  // A drawing cut short by an error is not kept: it is tried again next frame.
+  s.valid = keyed && drawn;
+  s.keySize = key.size();
+  s.first = first;
+  s.count = out.count() - first;
 }
 
 void UiModule::RenderOverlay(Engine& engine) {

@@ -11,6 +11,7 @@
 //
 // Screen size comes from Screen::width() and Screen::height(); touch positions are screen
 // pixels with the origin at the bottom left, as the input module gives them.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,7 +72,7 @@ class UiModule : public EngineModule {
   GuiState& gui() { return gui_; }
   FontLibrary& fonts() { return fonts_; }
   std::uint64_t layoutStamp() const { return stamp_; }
-  const std::vector<Ref<UiButton>>& keyButtons() const { return keyButtons_; }
+  const std::vector<Ref<UiButton>>& keyButtons() const { return keyButtons_.items; }
 
   void Register(Widget& widget);
   void Unregister(Widget& widget);
@@ -79,10 +80,47 @@ class UiModule : public EngineModule {
   void Unregister(UiCanvas& canvas);
 
  private:
+  // What the layout walk learnt about the object it met at one step of the walk; the walk
+  // visits the same objects in the same order while the hierarchy stays as it is, so each
+  // step checks its entry and redoes the lookups only for what changed.
+  struct LayoutNode {
+    Ref<Object> object;              // the entry's object (null when it went away)
+    unsigned componentsVersion = 0;  // the object's component set the lookups below saw
+    unsigned transformVersion = 0;   // the pose `local` was made from
+    bool localValid = false;
+    Widget* widget = nullptr;    // the object's widget, if any
+    UiButton* button = nullptr;  // the same widget as a button, if it is one
+    Affine2 local;               // the object's own pose on the canvas
+  };
+  // A list of handles rewritten in place each layout: an unchanged entry costs no handle.
+  template <class T>
+  struct RefList {
+    std::vector<Ref<T>> items;
+    size_t count = 0;
+    void Begin() { count = 0; }
+    void Put(T& item);
+    void End() { items.resize(count); }
+  };
+
   void EnsureScanned(Engine& engine);
+  LayoutNode& NodeFor(Object& o);
   void LayoutTree(Object& o, const Affine2& parent, const UiRect& parentRect, float alpha,
-                  std::vector<Ref<Widget>>& out);
+                  RefList<Widget>& out);
   void BuildFrame(Engine& engine);
+  template <class F>
+  void ForEachDrawn(F&& f) const;
+  void DrawWidget(Engine& engine, Widget& w, size_t slot, QuadBuilder& out);
+
+  // The quads one widget (the one at this place in the draw order) wrote last frame: where
+  // they start in the frame, how many, and the record of what they were drawn from. While the
+  // record and the start stay the same, the quads already in the frame are that drawing.
+  struct DrawnSlot {
+    std::vector<std::byte> key;  // the record, in its first keySize bytes
+    size_t keySize = 0;
+    size_t first = 0;
+    size_t count = 0;
+    bool valid = false;
+  };
 
   FontLibrary fonts_;
   UiResources resources_;
@@ -92,8 +130,13 @@ class UiModule : public EngineModule {
   OverlayFrame frame_;
   std::vector<Ref<Widget>> widgets_;
   std::vector<Ref<UiCanvas>> canvases_;
-  std::vector<Ref<Widget>> drawOrder_, looseOrder_;
-  std::vector<Ref<UiButton>> keyButtons_;
+  // Draw order: widgets under no canvas first, then the canvases'.
+  RefList<Widget> looseOrder_, canvasOrder_;
+  RefList<UiButton> keyButtons_;
+  std::vector<LayoutNode> nodes_;
+  size_t nodeCursor_ = 0;
+  std::vector<UiCanvas*> roots_;
+  std::vector<DrawnSlot> drawn_;
   std::uint64_t stamp_ = 0;
   bool scanned_ = false;
   Vec2 canvas_{1280, 720};

@@ -28,6 +28,7 @@
 
 namespace engine {
 
+class DrawKeyWriter;
 class QuadBuilder;
 
 enum class AnchorX { Left, Center, Right, Stretch };
@@ -96,6 +97,10 @@ class Widget : public Component {
   // Places the widget in its parent's rectangle: the pivot's point there, and its own rect.
   void Place(const UiRect& parent, Vec2& pivotInParent, UiRect& local) const;
   virtual void Draw(QuadBuilder& /*out*/) const {}
+  // Writes every input of Draw besides the placement, so that the quads of an unchanged
+  // widget are kept from the last frame instead of being drawn again; false (the default)
+  // means "draw me every frame". A widget that overrides Draw overrides this with it.
+  virtual bool DrawKey(DrawKeyWriter& /*key*/) const { return false; }
   virtual bool HitTest(Vec2 local) const { return localRect_.Contains(local); }
   virtual bool BlocksTouches() const { return raycastTarget; }
   virtual bool Interactable() const { return true; }
