@@ -22,9 +22,6 @@ bool Component::CompareTag(std::string_view t) const {
   return object_->CompareTag(t);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && lifetime_.alive() && object_->activeInHierarchy();
-}
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on || destroyed()) return;

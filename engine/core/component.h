@@ -89,7 +89,7 @@ class Component {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;  // defined in object.h
   bool started() const { return started_; }
   bool destroyed() const { return !lifetime_.alive(); }
 

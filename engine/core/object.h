@@ -130,4 +130,9 @@ class Object {
   std::uint8_t componentCallbacks_ = 0;  // FrameCallback bits of every component added
 };
 
+// Read for every component many times a frame, so inline.
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && lifetime_.alive() && object_->activeInHierarchy();
+}
+
 }  // namespace engine
