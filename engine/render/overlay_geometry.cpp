@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void BuildOverlayGeometry(const std::vector<OverlayFrame>& frames, float w, float h,
+void BuildOverlayGeometry(std::span<const OverlayFrame> frames, float w, float h,
                           OverlayGeometry& out) {
   // Rebuilt every frame: the vertex list keeps its storage, and batches are written over
   // the previous frame's in place so that their texture handles are kept when unchanged.

@@ -2,6 +2,7 @@
 // The UI's overlay frames turned into screen-pixel triangles, batched by texture and clip
 // rectangle in draw order (one draw call a batch). Quads that are fully transparent or
 // clipped away are left out.
+#include <span>
 #include <vector>
 
 #include "engine/render/overlay.h"
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-void BuildOverlayGeometry(const std::vector<OverlayFrame>& frames, float screenWidth,
+void BuildOverlayGeometry(std::span<const OverlayFrame> frames, float screenWidth,
                           float screenHeight, OverlayGeometry& out);
 
 }  // namespace engine

@@ -207,14 +207,21 @@ void RenderSystem::DrawOverlay(const OverlayFrame& frame) {
         "RenderSystem: overlay submitted after the frame was presented; add the UI module "
         "before the render system (it is drawn next frame)");
   }
-  overlayFrames_.push_back(frame);
+  // Copied over last frame's slots, so their quad lists keep their storage.
+  if (overlayCount_ < overlayFrames_.size())
+    overlayFrames_[overlayCount_] = frame;
+  else
+    overlayFrames_.push_back(frame);
+  ++overlayCount_;
 }
 
 void RenderSystem::RenderOverlay(Engine&) {
   BuildOverlay();
   stats_.overlayDrawCalls += static_cast<int>(overlay_.batches.size());
   backend_->DrawOverlay(overlay_);
-  overlayFrames_.clear();
+  // Slots unused this frame let go of their textures; the used ones are written over next.
+  for (size_t i = overlayCount_; i < overlayFrames_.size(); ++i) overlayFrames_[i].Clear();
+  overlayCount_ = 0;
   overlayDone_ = true;
 
   for (const std::string& path : pendingCaptures_) {
@@ -239,6 +246,7 @@ void RenderSystem::RenderOverlay(Engine&) {
 void RenderSystem::SceneUnloading(Engine&) {
   // The lighting belongs to the scene; the next one starts from the defaults.
   lighting_ = SceneLighting{};
+  for (OverlayFrame& f : overlayFrames_) f.Clear();  // no texture of the scene is kept
 }
 
 void RenderSystem::SceneLoaded(Engine&) {
@@ -756,8 +764,9 @@ void RenderSystem::CountPass(const CameraPass& pass) {
 // ---- overlay ---------------------------------------------------------------------------
 
 void RenderSystem::BuildOverlay() {
-  BuildOverlayGeometry(overlayFrames_, static_cast<float>(screenWidth()),
-                       static_cast<float>(screenHeight()), overlay_);
+  BuildOverlayGeometry(std::span<const OverlayFrame>(overlayFrames_.data(), overlayCount_),
+                       static_cast<float>(screenWidth()), static_cast<float>(screenHeight()),
+                       overlay_);
 }
 
 // ---- captures --------------------------------------------------------------------------

@@ -203,7 +203,8 @@ class RenderSystem : public EngineModule, public OverlaySink {
   std::vector<Projector*> projectors_;
   std::vector<Camera*> cameraStack_;
 
-  std::vector<OverlayFrame> overlayFrames_;
+  std::vector<OverlayFrame> overlayFrames_;  // the first overlayCount_ are this frame's
+  size_t overlayCount_ = 0;
   OverlayGeometry overlay_;
   std::vector<std::string> pendingCaptures_;
 
