@@ -701,7 +701,7 @@ void RenderSystem::CollectShadows(const View& view, CameraPass& pass) {
   for (size_t i = 0; i < renderers_.size(); ++i) {
     if (batchedAt_[i]) continue;
     Renderer* r = renderers_[i];
-    if (!r->castShadows) continue;
+    // The view's record first: most renderers fail the box test without being read at all.
     const ViewBounds* vb =
         i < viewBounds_.size() && viewBounds_[i].renderer == r && viewBounds_[i].view == viewCount_
             ? &viewBounds_[i]
@@ -715,7 +715,7 @@ void RenderSystem::CollectShadows(const View& view, CameraPass& pass) {
       b = vb && vb->rendered && vb->transformVersion == r->transform().version() ? vb->bounds
                                                                                  : r->bounds();
     }
-    if (b.empty || !f.Intersects(b.min, b.max)) continue;
+    if (b.empty || !f.Intersects(b.min, b.max) || !r->castShadows) continue;
     Mat4 model(1.0f);
     bool streamed = false;
     const Mesh* mesh = r->GeometryFor(eye, model, streamed);
