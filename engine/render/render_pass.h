@@ -2,6 +2,7 @@
 // What the scene side hands a backend to draw: one camera pass (its matrices, target,
 // clear, lights and the sorted draw list) or the overlay's batched quads. Pointers are valid
 // for the duration of the call.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,8 +74,11 @@ struct CameraPass {
   const RenderTexture* target = nullptr;  // null: the screen
   int face = -1;                          // cube face of a cube target
   Vec4 rect{0, 0, 1, 1};
-  std::vector<DrawItem> opaque;       // sorted by material, then front to back
-  std::vector<DrawItem> transparent;  // back to front
+  // The draws, and the order to draw them in (indices into the lists): opaque ones by
+  // shader and material, then front to back; transparent ones back to front.
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> transparent;
+  std::vector<std::uint32_t> opaqueOrder, transparentOrder;
   PassLighting lighting;
   // Global shader inputs, for properties a material does not set.
   const std::map<std::string, Material::Property>* globals = nullptr;

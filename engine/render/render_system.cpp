@@ -490,7 +490,10 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
     }
   }
 
-  CameraPass pass;
+  CameraPass& pass = scratch.pass;  // its lists keep their storage from frame to frame
+  pass.opaque.clear();
+  pass.transparent.clear();
+  pass.lighting = PassLighting{};
   pass.view = view.view;
   pass.projection = view.projection;
   pass.position = view.position;
@@ -508,8 +511,6 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   pass.globals = &globals_;
 
   // Room for as many draws as the last pass had, so the lists do not grow step by step.
-  pass.opaque.reserve(drawsReserve_.opaque);
-  pass.transparent.reserve(drawsReserve_.transparent);
   pass.lighting.shadow.casters.reserve(drawsReserve_.casters);
   std::vector<int> projectorIgnore;
   CollectLighting(view, pass, projectorIgnore);
@@ -544,21 +545,21 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
     d.distance = Distance2(b->bounds.center(), view.position);
     (d.shader->transparent() ? pass.transparent : pass.opaque).push_back(d);
   }
-  SortDraws(pass.opaque, /*backToFront=*/false);
-  SortDraws(pass.transparent, /*backToFront=*/true);
+  SortDraws(pass.opaque, pass.opaqueOrder, /*backToFront=*/false);
+  SortDraws(pass.transparent, pass.transparentOrder, /*backToFront=*/true);
 
   // A callback may have moved, re-layered or rendered something: the shadow pass then
   // checks the records again (a nested view also leaves them to itself).
   viewRecordsFresh_ = !calledBack && viewCount_ == viewId;
   CollectShadows(view, pass);
-  drawsReserve_ = {pass.opaque.size(), pass.transparent.size(),
-                   pass.lighting.shadow.casters.size()};
+  drawsReserve_.casters = pass.lighting.shadow.casters.size();
   CountPass(pass);
   backend_->RenderPass(pass);
   cameraStack_.pop_back();
 }
 
-void RenderSystem::SortDraws(std::vector<DrawItem>& draws, bool backToFront) {
+void RenderSystem::SortDraws(const std::vector<DrawItem>& draws, std::vector<std::uint32_t>& order,
+                             bool backToFront) {
   // Opaque by shader, material, then near to far; transparent far to near. Small keys are
   // sorted, not the draws (each carries a matrix); the index keeps equal keys in order.
   sortKeys_.clear();
@@ -574,9 +575,8 @@ void RenderSystem::SortDraws(std::vector<DrawItem>& draws, bool backToFront) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.index < b.index;
   });
-  sortedDraws_.clear();
-  for (const SortKey& k : sortKeys_) sortedDraws_.push_back(draws[k.index]);
-  std::copy(sortedDraws_.begin(), sortedDraws_.end(), draws.begin());
+  order.clear();
+  for (const SortKey& k : sortKeys_) order.push_back(k.index);
 }
 
 void RenderSystem::CollectLighting(const View& view, CameraPass& pass,

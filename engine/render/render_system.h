@@ -144,7 +144,8 @@ class RenderSystem : public EngineModule, public OverlaySink {
   // The box's farthest depth is surely within the layer's cull distance.
   bool WithinLayerLimit(const View& view, const Bounds& b, int layer) const;
   const ShaderInfo& ShaderOf(const Material& m);
-  void SortDraws(std::vector<DrawItem>& draws, bool backToFront);
+  void SortDraws(const std::vector<DrawItem>& draws, std::vector<std::uint32_t>& order,
+                 bool backToFront);
   void AppendDraws(const Renderer& r, const Mesh& mesh, const Mat4& model, bool streamed,
                    const View& view, std::vector<DrawItem>& opaque,
                    std::vector<DrawItem>& transparent, unsigned projectorMask);
@@ -180,6 +181,7 @@ class RenderSystem : public EngineModule, public OverlaySink {
   struct ViewScratch {
     std::vector<Renderer*> visible, all;
     std::unordered_set<const Object*> told;
+    CameraPass pass;
   };
   std::deque<ViewScratch> scratch_;  // by camera nesting depth (growing keeps references)
   std::uint64_t viewCount_ = 0;
@@ -191,11 +193,10 @@ class RenderSystem : public EngineModule, public OverlaySink {
     std::uint32_t index;
   };
   struct DrawCounts {
-    size_t opaque = 0, transparent = 0, casters = 0;
+    size_t casters = 0;
   };
   DrawCounts drawsReserve_;        // of the last pass rendered
   std::vector<SortKey> sortKeys_;  // scratch of SortDraws
-  std::vector<DrawItem> sortedDraws_;
 
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;

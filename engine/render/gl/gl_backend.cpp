@@ -335,8 +335,8 @@ void GlBackend::RenderPass(const CameraPass& pass) {
   glDepthFunc(GL_LEQUAL);
   // A view with a reflection in it (a mirror's camera, a cube face) turns windings over.
   glFrontFace(glm::determinant(glm::mat3(pass.view)) > 0 ? GL_CCW : GL_CW);
-  for (const DrawItem& d : pass.opaque) Draw(d, pass);
-  for (const DrawItem& d : pass.transparent) Draw(d, pass);
+  for (const std::uint32_t i : pass.opaqueOrder) Draw(pass.opaque[i], pass);
+  for (const std::uint32_t i : pass.transparentOrder) Draw(pass.transparent[i], pass);
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
