@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "content/buses/buses_writer.h"
+#include "content/shot_scene.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/engine.h"
@@ -20,33 +21,22 @@ namespace {
 using engine::Json;
 
 Json Scene(const engine::Vec3& eye, const engine::Vec3& euler) {
+  content::ShotSun sun;
+  sun.skybox = "Skyboxes/sky_day/sky_day";
+  content::ShotCamera camera;
+  camera.position = eye;
+  camera.rotation = euler;
+  camera.fieldOfView = 50;
+  camera.nearClip = 0.05f;
+  camera.farClip = 500;
   return {{"objects",
-           {{{"name", "Sun"},
-             {"rotation", {42, -40, 0}},
-             {"components",
-              {{{"type", "Light"},
-                {"lightType", "Directional"},
-                {"color", {1.0, 0.96, 0.86, 1}},
-                {"intensity", 1.1},
-                {"shadows", true}},
-               {{"type", "SceneRenderSettings"},
-                {"ambientLight", {0.52, 0.58, 0.68, 1}},
-                {"skybox", "Skyboxes/sky_day/sky_day"}}}}},
+           {content::ShotSunObject(sun),
             {{"name", "Ground"},
              {"scale", {80, 1, 80}},
              {"components",
               {{{"type", "MeshFilter"}, {"mesh", "builtin:plane"}},
                {{"type", "MeshRenderer"}, {"materials", {"Materials/pieces/bus_floor"}}}}}},
-            {{"name", "Main Camera"},
-             {"tag", "MainCamera"},
-             {"position", {eye.x, eye.y, eye.z}},
-             {"rotation", {euler.x, euler.y, euler.z}},
-             {"components",
-              {{{"type", "Camera"},
-                {"fieldOfView", 50},
-                {"nearClipPlane", 0.05},
-                {"farClipPlane", 500},
-                {"clearFlags", "Skybox"}}}}}}}};
+            content::ShotCameraObject(camera)}}};
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "content/media/media.h"
 #include "content/pieces/pieces_writer.h"
 #include "content/pieces/sky_fx.h"
+#include "content/shot_scene.h"
 #include "engine/assets/asset_database.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -40,32 +41,22 @@ bool WriteTree(const std::string& root, std::uint64_t seed) {
 }
 
 Json Lighting(bool night, const engine::Vec3& eye, float yaw) {
-  const Json sky = night ? content::pieces::kSkyPaths[2] : content::pieces::kSkyPaths[0];
-  return {{"objects",
-           {{{"name", "Sun"},
-             {"rotation", night ? Json{30, yaw + 60, 0} : Json{42, yaw - 40, 0}},
-             {"components",
-              {{{"type", "Light"},
-                {"lightType", "Directional"},
-                {"color", night ? Json{0.55, 0.62, 0.85, 1} : Json{1.0, 0.96, 0.86, 1}},
-                {"intensity", night ? 0.12 : 1.1},
-                {"shadows", true}},
-               {{"type", "SceneRenderSettings"},
-                {"ambientLight", night ? Json{0.1, 0.12, 0.24, 1} : Json{0.52, 0.58, 0.68, 1}},
-                {"fog", true},
-                {"fogColor", night ? Json{0.05, 0.06, 0.12, 1} : Json{0.78, 0.85, 0.92, 1}},
-                {"fogDensity", night ? 0.006 : 0.0025},
-                {"skybox", sky}}}}},
-            {{"name", "Main Camera"},
-             {"tag", "MainCamera"},
-             {"position", {eye.x, eye.y, eye.z}},
-             {"rotation", {5, yaw, 0}},
-             {"components",
-              {{{"type", "Camera"},
-                {"fieldOfView", 60},
-                {"nearClipPlane", 0.1},
-                {"farClipPlane", 900},
-                {"clearFlags", "Skybox"}}}}}}}};
+  content::ShotSun sun;
+  sun.rotation = night ? engine::Vec3{30, yaw + 60, 0} : engine::Vec3{42, yaw - 40, 0};
+  if (night) {
+    sun.color = {0.55f, 0.62f, 0.85f, 1};
+    sun.intensity = 0.12f;
+    sun.ambient = {0.1f, 0.12f, 0.24f, 1};
+    sun.fogColor = {0.05f, 0.06f, 0.12f, 1};
+  }
+  sun.fog = true;
+  sun.fogDensity = night ? 0.006f : 0.0025f;
+  sun.skybox = night ? content::pieces::kSkyPaths[2] : content::pieces::kSkyPaths[0];
+  content::ShotCamera camera;
+  camera.position = eye;
+  camera.rotation = {5, yaw, 0};
+  camera.farClip = 900;
+  return {{"objects", {content::ShotSunObject(sun), content::ShotCameraObject(camera)}}};
 }
 
 }  // namespace
