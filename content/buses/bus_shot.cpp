@@ -3,6 +3,7 @@
 //
 //   kerbside-bus-shot --tree build/assets --bus 5 --out /tmp/bus5.png [--garage] [--inside]
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -46,11 +47,12 @@ int main(int argc, char** argv) {
   std::string tree, out;
   int bus = 0;
   bool garage = false, inside = false;
-  float yaw = 35;
+  float yaw = 35, distance = 22;
   app.add_option("--tree", tree, "root of the asset tree")->required();
   app.add_option("--bus", bus, "bus number 0..19");
   app.add_option("--out", out, "PNG to write")->required();
-  app.add_option("--yaw", yaw, "camera angle around the bus, degrees");
+  app.add_option("--yaw", yaw, "camera angle around the bus, degrees (0: ahead of it)");
+  app.add_option("--distance", distance, "camera distance from the bus, metres");
   app.add_flag("--garage", garage, "the garage's display copy");
   app.add_flag("--inside", inside, "from the driver's seat");
   CLI11_PARSE(app, argc, argv);
@@ -84,8 +86,8 @@ int main(int argc, char** argv) {
         t->object().SetActive(std::string(part) == "Interior");
   }
   const float r = glm::radians(yaw);
-  engine::Vec3 eye{22 * std::sin(r), 6, 22 * std::cos(r)};
-  engine::Vec3 euler{12, yaw + 180, 0};
+  engine::Vec3 eye{distance * std::sin(r), 2 + 4 * distance / 22, distance * std::cos(r)};
+  engine::Vec3 euler{12 * std::min(1.0f, distance / 22), yaw + 180, 0};
   if (inside) {
     eye = {-0.62f, 1.95f, 4.7f - (bus == 0 ? 1.7f : 0)};
     euler = {8, 0, 0};

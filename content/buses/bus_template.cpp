@@ -123,6 +123,7 @@ class Builder {
   Json Lamps(const Section& s);
   Json Doors(const Section& s, int first);
   Json Mirrors();
+  Json Destination(const Section& s);
   std::vector<Json> DrivenFrontParts();
   std::vector<Json> DrivenTailParts(const Section& s);
   Json Passengers();
@@ -224,10 +225,25 @@ std::vector<Json> Builder::Visuals(const Section& s, int firstDoor) {
   children.push_back(Lamps(s));
   children.push_back(Doors(s, firstDoor));
   if (s.cab) children.push_back(Mirrors());
+  if (s.cab) children.push_back(Destination(s));
   if (!s.cab)
     children.push_back(
         Obj("Bellows", {0, 0, s.front + kHingeGap / 2}, {0, 0, 0}, BellowsMesh(kit_, bus_)));
   return children;
+}
+
+Json Builder::Destination(const Section& s) {
+  // The route on the front display, dark on its lit face. A text reads along its own +z,
+  // so it is turned to face the street ahead of the bus.
+  const float y = l_.windowTop + 0.05f + 0.15f;  // the middle of the display's lit face
+  return Obj("Destination", {0, y, s.front + 0.02f}, {0, 180, 0},
+             {{{"type", "TextMesh"},
+               {"text", bus_.destination},
+               {"characterSize", 0.12},
+               {"fontSize", 13},
+               {"color", {0.08, 0.06, 0.02, 1}},
+               {"anchor", "MiddleCenter"},
+               {"castShadows", false}}});
 }
 
 Json Builder::Passengers() {

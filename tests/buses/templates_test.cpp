@@ -22,6 +22,7 @@
 #include "engine/render/projector.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendering.h"
+#include "engine/render/text_mesh.h"
 #include "engine/vehicle/vehicle.h"
 #include "game/bus/car_cameras.h"
 #include "game/bus/car_color.h"
@@ -100,6 +101,14 @@ TEST_F(BusTemplates, EveryDrivenBusHasItsBodyDataWired) {
     ASSERT_TRUE(collider);
     EXPECT_NE(front.layer(), 0);
     EXPECT_EQ(front.tag(), "Car");
+
+    // The front display shows the bus's destination, reading to someone ahead of the bus.
+    engine::Transform* destination = front.transform().Find("Destination");
+    ASSERT_TRUE(destination);
+    auto* text = destination->object().GetComponent<engine::TextMesh>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, content::buses::Bus(n).destination);
+    EXPECT_LT(glm::dot(destination->forward(), front.transform().forward()), -0.99f);
 
     ASSERT_FALSE(v->doors.empty());
     for (const auto& d : v->doors) ASSERT_TRUE(d);
