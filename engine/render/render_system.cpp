@@ -369,17 +369,24 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   cameraStack_.push_back(&camera);
   const std::uint64_t camId = camera.instanceId();
 
+  // This view's lists, kept from frame to frame, one set per nesting depth: a render
+  // callback below may render another camera.
+  const size_t depth = cameraStack_.size() - 1;
+  if (scratch_.size() <= depth) scratch_.resize(depth + 1);
+  ViewScratch& scratch = scratch_[depth];
+
   // Static members are culled through their batches first: a member is inside its batch's
   // box, so nothing in a batch the camera cannot see is seen either. The batches are
   // current only inside the scene pass (they are brought up to date at its start) until a
-  // member joins, leaves or changes.
-  // Each batch is tested once per view: batchSeen_ 0 culled, 1 some members may be seen, 2
-  // drawn as well (the draw test has no rounding room at the layer's limit).
-  // Batches are tested cell by cell: a cell out of view rules out all of its batches, and
-  // in a cell wholly in view only the layers' distances are left to test.
+  // member joins, leaves or changes. Batches are tested cell by cell: a cell out of view
+  // rules out all of its batches, and in a cell wholly in view only the layers' distances
+  // are left to test. batchSeen: 0 culled, 1 some members may be seen, 2 drawn as well
+  // (the draw test has no rounding room at the layer's limit).
   const std::vector<const StaticBatch*>& batches = batcher_.batches();
-  batchSeen_.assign(batches.size(), 0);
-  batchWhole_.assign(batches.size(), 0);
+  std::vector<char>& batchSeen = scratch.batchSeen;
+  std::vector<char>& batchWhole = scratch.batchWhole;
+  batchSeen.assign(batches.size(), 0);
+  batchWhole.assign(batches.size(), 0);
   for (const StaticCell& cell : batcher_.cells()) {
     if (cell.bounds.empty || !view.frustum.Intersects(cell.bounds.min, cell.bounds.max)) continue;
     const bool cellInside = view.frustum.Contains(cell.bounds.min, cell.bounds.max);
@@ -389,9 +396,9 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
       if (cellInside ? BeyondLayerLimit(view, b.bounds, b.layer, /*batch=*/true)
                      : Culled(view, b.bounds, b.layer, /*batch=*/true))
         continue;
-      batchSeen_[bi] = BeyondLayerLimit(view, b.bounds, b.layer) ? 1 : 2;
-      batchWhole_[bi] = (cellInside || view.frustum.Contains(b.bounds.min, b.bounds.max)) &&
-                        WithinLayerLimit(view, b.bounds, b.layer);
+      batchSeen[bi] = BeyondLayerLimit(view, b.bounds, b.layer) ? 1 : 2;
+      batchWhole[bi] = (cellInside || view.frustum.Contains(b.bounds.min, b.bounds.max)) &&
+                       WithinLayerLimit(view, b.bounds, b.layer);
     }
   }
   const bool throughBatches = inScenePass_ && batchesCurrent_;
@@ -410,9 +417,9 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
       return view.frustum.Contains(box.min, box.max) && WithinLayerLimit(view, box, layer);
     };
     for (size_t bi = 0; bi < batches.size(); ++bi) {
-      if (!batchSeen_[bi]) continue;
+      if (!batchSeen[bi]) continue;
       const StaticBatch& b = *batches[bi];
-      const bool whole = batchWhole_[bi] != 0;
+      const bool whole = batchWhole[bi] != 0;
       for (const StaticPartRun& run : b.runs) {
         bool runWhole = whole;
         if (!whole) {
@@ -434,11 +441,6 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   }
 
   // What the camera sees. Callbacks below may add or remove renderers, so work on a copy.
-  // The lists are kept from frame to frame, one set per nesting depth (a render callback
-  // may render another camera).
-  const size_t depth = cameraStack_.size() - 1;
-  if (scratch_.size() <= depth) scratch_.resize(depth + 1);
-  ViewScratch& scratch = scratch_[depth];
   std::vector<Renderer*>& visible = scratch.visible;
   visible.clear();
   std::vector<Renderer*>& all = scratch.all;
@@ -533,7 +535,7 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
                 maskFor(r->object().layer()));
   }
   for (size_t bi = 0; bi < batches.size(); ++bi) {
-    if (batchSeen_[bi] != 2) continue;
+    if (batchSeen[bi] != 2) continue;
     const StaticBatch* b = batches[bi];
     ++stats_.visibleBatches;
     DrawItem d;

@@ -164,9 +164,7 @@ class RenderSystem : public EngineModule, public OverlaySink {
   bool batchesCurrent_ = false;   // no member joined, left or changed since the last rebuild
   std::vector<char> memberSeen_;  // by static member slot: seen by this view
   std::vector<MeshRenderer*> seenStatic_;
-  std::vector<char> batchedAt_;   // by renderer index: drawn through a static batch
-  std::vector<char> batchSeen_;   // by batch: the current view's test of it
-  std::vector<char> batchWhole_;  // by batch: wholly in the current view
+  std::vector<char> batchedAt_;  // by renderer index: drawn through a static batch
   // By renderer index: the renderer as the current view found it, for its shadow pass. The
   // records stay good for that pass unless a render callback ran in between.
   struct ViewBounds {
@@ -181,6 +179,7 @@ class RenderSystem : public EngineModule, public OverlaySink {
   struct ViewScratch {
     std::vector<Renderer*> visible, all;
     std::unordered_set<const Object*> told;
+    std::vector<char> batchSeen, batchWhole;  // by batch: the view's test of it, wholly in view
     CameraPass pass;
   };
   std::deque<ViewScratch> scratch_;  // by camera nesting depth (growing keeps references)

@@ -194,6 +194,29 @@ TEST_F(HeadlessScene, OnWillRenderObjectRunsOncePerCameraThatSeesTheObject) {
   (void)away;
 }
 
+TEST_F(HeadlessScene, ACameraRenderedFromARenderCallbackLeavesTheOuterViewItsOwnDraws) {
+  // A probe seen by the front camera renders the back camera from its callback, as a mirror
+  // does; each must draw the static batches it sees itself.
+  struct Probe : Component {
+    Camera* other = nullptr;
+    void OnWillRenderObject() override {
+      if (Camera::current() != other) other->Render();
+    }
+  };
+  AddCamera(engine, {0, 0, 0});
+  Camera& back = AddCamera(engine, {0, 0, 0}, {0, 180, 0});
+  back.SetEnabled(false);  // rendered only by the probe
+  AddBox(engine, {0, 0, 20}, grey, true);
+  AddBox(engine, {-2, 0, -20}, MakeMaterial({1, 0, 0}), true);
+  AddBox(engine, {2, 0, -20}, MakeMaterial({0, 0, 1}), true);
+  MeshRenderer& box = AddBox(engine, {0, 0, 10}, grey);
+  box.object().AddComponent<Probe>().other = &back;
+  Frame();
+  EXPECT_EQ(rs->stats().cameraPasses, 2);
+  // Front: its one batch and the probe's box; back: its two batches.
+  EXPECT_EQ(rs->stats().sceneDrawCalls, 4);
+}
+
 TEST_F(HeadlessScene, ProjectionCanBeSetByHandAndReset) {
   Camera& cam = AddCamera(engine, {0, 0, 0});
   cam.SetAspect(2);
