@@ -30,6 +30,11 @@ namespace {
 
 constexpr float kLightMargin = 1.5f;    // metres between the bus's front and a light's zone
 constexpr float kBarrierMargin = 2.0f;  // and a level crossing's stop collider
+// A body this much wider than the bus that would touch another approach's light zone has the
+// bus keep kKeepRight metres right of its path from kKeepRightBefore metres before.
+constexpr float kKeepClearOf = 0.7f;
+constexpr float kKeepRight = 0.4f;
+constexpr float kKeepRightBefore = 12.0f;
 constexpr float kObstacleGap = 5.0f;    // metres kept to the thing ahead
 constexpr float kLookAhead = 160.0f;    // lights further on are not looked at yet
 constexpr float kStopZoneNudge = 3.0f;  // metres to move on when no doors panel shows
@@ -111,17 +116,32 @@ bool DemoDriver::FindScene() {
   if (!touches_) touches_ = &bus.AddComponent<BusTouchLog>();
   ScanRoad();
   engine::Log::Info("demo driver: following " + route + ", " + std::to_string(path_->stops.size()) +
-                    " stops, " + std::to_string(lights_.size()) + " light heads");
+                    " stops, " + std::to_string(lights_.size()) + " passes through light zones");
   return true;
 }
 
 void DemoDriver::ScanRoad() {
   const PathFollower& f = pilot_->follower();
+  const BodyExtent body = BodyOfBus(*main_->vController);
   for (SemaforPart* head : engine().FindObjectsOfType<SemaforPart>()) {
     const auto* zone = head->object().GetComponent<engine::BoxCollider>();
     if (!zone || !zone->isTrigger()) continue;
-    if (const auto s = PathEntersBox(f, *zone))
-      lights_.push_back({head, head->object().GetComponentInParent<Semafor>(), *s});
+    Semafor* junction = head->object().GetComponentInParent<Semafor>();
+    for (const BoxSpan& span : BodySpansInBox(f, *zone, body)) {
+      // Only passes in which the bus drives through the zone wait for its head. A corner of
+      // the body clipping another approach's zone while the bus turns through the junction
+      // is not helped by waiting: that head is red whenever the bus's own one is green.
+      const auto through = PathEntersBox(f, *zone, std::max(0.0f, span.enter - 0.5f));
+      if (!through || *through > span.leave) continue;
+      lights_.push_back({head, junction, span.enter, span.leave});
+    }
+    BodyExtent wide = body;
+    wide.halfWidth += kKeepClearOf;
+    for (const BoxSpan& span : BodySpansInBox(f, *zone, wide)) {
+      const auto through = PathEntersBox(f, *zone, std::max(0.0f, span.enter - 0.5f));
+      if (through && *through <= span.leave) continue;
+      keepRight_.push_back({span.enter - kKeepRightBefore, span.leave + 2.0f});
+    }
   }
   for (engine::BoxCollider* box : engine().FindObjectsOfType<engine::BoxCollider>()) {
     if (!box->CompareTag("caleferata_stop") && !box->CompareTag("caleferata_go")) continue;
@@ -198,11 +218,37 @@ void DemoDriver::StartEngineIfNeeded() {
   Tap(&InputController::start_engine);
 }
 
-float DemoDriver::LightRestPoint(const Light& light, float speed, float reach) const {
+float DemoDriver::SecondsTo(float to, float speed) const {
+  const PilotTuning& t = pilot_->tuning();
+  const PathFollower& f = pilot_->follower();
+  const float s = f.s();
+  // The slowest bend between here and there caps the speed all the way: a bus that has to
+  // slow for the turn through the junction is no quicker through the zones around it.
+  float cap2 = t.cruise * t.cruise;
+  for (float x = s; x <= to; x += 2.0f) {
+    const float k = f.CurvatureAt(x);
+    if (k > 1e-4f)
+      cap2 = std::min(cap2, std::max(t.minBendSpeed * t.minBendSpeed, t.lateralAccel / k));
+  }
+  const float cap = std::sqrt(cap2);
+  const float a = 0.8f * t.throttleAccel;
+  const float d = std::max(to - s, 0.0f);
+  const float v = std::clamp(speed, 0.0f, cap);
+  if (speed > cap) {
+    // Slowing to the cap on the way: count the whole stretch at the cap.
+    return d / cap;
+  }
+  // Speed up to the cap, then hold it.
+  const float dUp = (cap * cap - v * v) / (2 * a);
+  if (d <= dUp) return (std::sqrt(v * v + 2 * a * d) - v) / a;
+  return (cap - v) / a + (d - dUp) / cap;
+}
+
+float DemoDriver::LightRestPoint(const Light& light, float speed) const {
   const SemaforPart* head = light.head.get();
   if (!head) return kNoRestPoint;
   const float s = pilot_->follower().s();
-  const float line = light.s - reach - kLightMargin;
+  const float line = light.s - kLightMargin;
   const float left = line - s;
   const PilotTuning& t = pilot_->tuning();
   const float v = std::max(speed, 0.0f);
@@ -211,26 +257,22 @@ float DemoDriver::LightRestPoint(const Light& light, float speed, float reach) c
     // Red: stop before the line, unless it is too late to stop at all.
     return needed <= t.brakeDecel * 0.8f ? line : kNoRestPoint;
   }
-  // Green or yellow: go when the bus will be through the zone before the light turns red
-  // (the score is judged on leaving it); else stop when that is comfortable.
+  // Green or yellow: go when the body will be out of the zone before the light turns red
+  // (a red head is judged on the bus leaving its zone); else stop when that is comfortable.
   const Semafor* junction = light.junction.get();
   float goLeft = std::numeric_limits<float>::infinity();
   bool freshGreen = false;
   if (junction && junction->semOn >= 0 &&
       junction->semOn < static_cast<int>(junction->semafoare.size()) &&
       junction->semafoare[junction->semOn] == head) {
+    // passedSeconds is whole seconds, so up to a second more may have gone.
     goLeft = static_cast<float>(junction->greenTime - junction->passedSeconds) - 1.0f;
     freshGreen = junction->passedSeconds <= 1;
   }
   // A bus waiting at the line goes on a fresh green whatever its length: no later green
   // would be any longer.
   if (freshGreen && left < 3.0f) return kNoRestPoint;
-  const float zoneDepth = 3.0f;
-  const float clear = light.s + zoneDepth + 2 * reach - s;
-  // Time to the far side, speeding up with the accelerator held from the present speed.
-  const float a = 0.8f * t.throttleAccel;
-  const float timeToClear = (std::sqrt(v * v + 2 * a * std::max(clear, 0.0f)) - v) / a;
-  if (timeToClear < goLeft) return kNoRestPoint;
+  if (SecondsTo(light.leave + 0.5f, v) < goLeft) return kNoRestPoint;
   return needed <= t.planDecel * 1.5f ? line : kNoRestPoint;
 }
 
@@ -242,9 +284,10 @@ float DemoDriver::RestPoint(float speed) {
   // Lights and crossings whose zone the front has not yet reached, up to kLookAhead on.
   const float reached = s + frontReach_ - 0.5f;
   const auto passed = [reached](const auto& zone, float) { return zone.s < reached; };
-  for (auto l = std::lower_bound(lights_.begin(), lights_.end(), 0.0f, passed);
+  const auto lightPassed = [s](const Light& l, float) { return l.s < s + 0.5f; };
+  for (auto l = std::lower_bound(lights_.begin(), lights_.end(), 0.0f, lightPassed);
        l != lights_.end() && l->s <= s + kLookAhead; ++l)
-    rest = std::min(rest, LightRestPoint(*l, speed, frontReach_));
+    rest = std::min(rest, LightRestPoint(*l, speed));
   for (auto b = std::lower_bound(barriers_.begin(), barriers_.end(), 0.0f, passed);
        b != barriers_.end() && b->s <= s + kLookAhead; ++b)
     if (b->zone && b->zone->CompareTag("caleferata_stop"))
@@ -286,6 +329,11 @@ void DemoDriver::DriveStep() {
   VehicleController& vc = *m.vController;
   const PilotView view = ViewOfBus(vc, engine::Time::deltaTime());
   pilot_->follower().Track(view.position);
+  const float here = pilot_->follower().s();
+  const bool keepRight =
+      std::any_of(keepRight_.begin(), keepRight_.end(),
+                  [here](const BoxSpan& b) { return here >= b.enter && here <= b.leave; });
+  pilot_->SetKeepRight(keepRight ? kKeepRight : 0.0f);
   const float rest = RestPoint(view.speed);
   const PilotCommand cmd = pilot_->Drive(view, rest);
   const float s = pilot_->follower().s();

@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/demo/demo_pilot.h"
+#include "game/demo/road_sensing.h"
 #include "game/demo/route_path.h"
 
 namespace engine {
@@ -44,12 +45,14 @@ class DemoDriver : public engine::Component {
  private:
   enum class Phase { Driving, DoorsOpen, DoorsClosing, EndOfRoute, Done };
 
-  // A traffic-light head or a level-crossing stop collider on the path, and where the path
-  // runs into its zone.
+  // One pass of the bus's body through a traffic-light head's zone: the head, and the
+  // stretch of the path (the bus's s) from the body's first touch of the zone to its leaving
+  // it. A level-crossing stop collider on the path, and where the path runs into it.
   struct Light {
     engine::Ref<SemaforPart> head;
     engine::Ref<Semafor> junction;  // the head's junction, found once
     float s = 0;
+    float leave = 0;
   };
   struct Barrier {
     engine::Ref<engine::BoxCollider> zone;
@@ -68,7 +71,9 @@ class DemoDriver : public engine::Component {
   void EndStep();
   float RestPoint(float speed);
   std::optional<float> ObstacleAhead(float s, float speed);
-  float LightRestPoint(const Light& light, float speed, float reach) const;
+  float LightRestPoint(const Light& light, float speed) const;
+  // Seconds the bus needs from s to reach `to`, speeding up from `speed` to what the bends allow.
+  float SecondsTo(float to, float speed) const;
   void ApplyPedals(bool gas, bool brake);
   void ApplySteer(float steer);
   void ReleaseAll();
@@ -87,6 +92,9 @@ class DemoDriver : public engine::Component {
   std::unique_ptr<RoutePath> path_;
   std::unique_ptr<DemoPilot> pilot_;
   std::vector<Light> lights_;
+  // Stretches of the path (the bus's s) where the body runs close by another approach's
+  // light zone, as after a turn out of a junction: there the bus keeps a little right.
+  std::vector<BoxSpan> keepRight_;
   std::vector<Barrier> barriers_;
   Phase phase_ = Phase::Driving;
   int mistakes_ = 0;       // red messages seen so far

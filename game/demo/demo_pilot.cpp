@@ -52,15 +52,20 @@ float DemoPilot::Steer(const PilotView& view) {
   const auto sOf = [&](const engine::Vec3& p) {
     return follower_.s() + glm::dot(Flat(p - view.position), along);
   };
+  const auto target = [&](float s) {
+    if (keepRight_ == 0) return follower_.PointAt(s);
+    const engine::Vec3 d = follower_.DirectionAt(s);
+    return follower_.PointAt(s) + engine::Vec3(d.z, 0, -d.x) * keepRight_;
+  };
   const auto angleTo = [&](const engine::Vec3& from, float s) {
-    const engine::Vec3 to = Flat(follower_.PointAt(s) - from);
+    const engine::Vec3 to = Flat(target(s) - from);
     return std::atan2(glm::dot(to, right), glm::dot(to, fwd));
   };
   // Rear-axle pursuit: the arc through the rear axle to a point `ahead` of it on the path.
   // The body then runs outside the bend, so the kerb on the inside of a right turn is safe,
   // and the short rear overhang barely swings.
   const float rearS = sOf(view.rearAxle);
-  const engine::Vec3 toRear = Flat(follower_.PointAt(rearS + ahead) - view.rearAxle);
+  const engine::Vec3 toRear = Flat(target(rearS + ahead) - view.rearAxle);
   const float rearWheel =
       std::atan(2 * view.wheelbase * std::sin(angleTo(view.rearAxle, rearS + ahead)) /
                 std::max(1.0f, glm::length(toRear)));

@@ -61,6 +61,9 @@ class DemoPilot {
   // The speed the plan allows at distance s along the path, with a rest point at restAt.
   float PlannedSpeed(float s, float restAt) const;
 
+  // Metres right of the path to steer for (0: on it), until set again.
+  void SetKeepRight(float metres) { keepRight_ = metres; }
+
   const PathFollower& follower() const { return follower_; }
   PathFollower& follower() { return follower_; }
   const PilotTuning& tuning() const { return tuning_; }
@@ -76,6 +79,7 @@ class DemoPilot {
   float gasRemainder_ = 0, brakeRemainder_ = 0;
   float meter_ = 0;      // the HUD's brake meter, modelled by the same law
   float frontLead_ = 0;  // 0: the rear axle tracks the path, 1: the front axle does
+  float keepRight_ = 0;
 };
 
 }  // namespace game

@@ -50,6 +50,42 @@ std::optional<float> PathEntersBox(const PathFollower& path, const engine::BoxCo
   return std::nullopt;
 }
 
+std::vector<BoxSpan> BodySpansInBox(const PathFollower& path, const engine::BoxCollider& box,
+                                    const BodyExtent& body) {
+  std::vector<BoxSpan> spans;
+  const engine::Aabb b = box.bounds();
+  const engine::Vec3 centre = Flat(b.center());
+  const float reach =
+      glm::length(Flat(b.extents())) + std::max(body.front, body.rear) + body.halfWidth + 1.0f;
+  // Points of the body's outline and inside it, no further apart than a zone is deep.
+  constexpr float kAlong = 1.0f, kAcross = 0.65f;
+  const int nAlong = std::max(1, static_cast<int>(std::ceil((body.front + body.rear) / kAlong)));
+  const int nAcross = std::max(1, static_cast<int>(std::ceil(2 * body.halfWidth / kAcross)));
+  const auto touches = [&](float s) {
+    const engine::Vec3 p = path.PointAt(s);
+    if (glm::length(Flat(p) - centre) > reach) return false;
+    const engine::Vec3 fwd = path.DirectionAt(s);
+    const engine::Vec3 right{fwd.z, 0, -fwd.x};
+    for (int i = 0; i <= nAlong; ++i) {
+      const float along = -body.rear + (body.front + body.rear) * static_cast<float>(i) / nAlong;
+      for (int j = 0; j <= nAcross; ++j) {
+        const float across = -body.halfWidth + 2 * body.halfWidth * static_cast<float>(j) / nAcross;
+        if (Inside(box, p + fwd * along + right * across)) return true;
+      }
+    }
+    return false;
+  };
+  bool in = false;
+  for (float s = 0; s <= path.length(); s += kSampleStep) {
+    const bool now = touches(s);
+    if (now && !in) spans.push_back({s, s});
+    if (!now && in) spans.back().leave = s;
+    in = now;
+  }
+  if (in) spans.back().leave = path.length();
+  return spans;
+}
+
 std::optional<float> FirstObstacle(const PathFollower& path, engine::Transform& busRoot,
                                    engine::LayerMask layers, float from, float to, float radius,
                                    float height) {

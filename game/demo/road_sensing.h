@@ -4,6 +4,7 @@
 // nearest moving thing in the lane (a car, the train) found by sphere casts that follow the
 // path's bends.
 #include <optional>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "game/demo/path_follower.h"
@@ -22,6 +23,26 @@ namespace game {
 // nothing when it never does.
 std::optional<float> PathEntersBox(const PathFollower& path, const engine::BoxCollider& box,
                                    float from = 0);
+
+// The plan of a bus's body about its reference point: metres ahead of it, behind it, and
+// half the width.
+struct BodyExtent {
+  float front = 6, rear = 6, halfWidth = 1.3f;
+};
+
+// A stretch of the path over which a body following it touches a box: from the first s of the
+// reference point at which any part of the body is inside the box to the first s at which
+// none is.
+struct BoxSpan {
+  float enter = 0, leave = 0;
+};
+
+// Every stretch of the path over which `body`, facing along the path with its reference point
+// on it, touches the box (in plan, as PathEntersBox), in order. A route that runs through a
+// junction twice meets its zones twice; a body turning through a junction may sweep a zone
+// the path itself never enters.
+std::vector<BoxSpan> BodySpansInBox(const PathFollower& path, const engine::BoxCollider& box,
+                                    const BodyExtent& body);
 
 // The distance along the path of the nearest solid collider with a rigid body on `layers`,
 // other than the bus's own (anything under `busRoot`), met by a sphere of `radius` swept
