@@ -1,10 +1,14 @@
 #pragma once
 // The sun and the camera of the offscreen screenshot tools (kerbside-shot, kerbside-bus-shot
-// and the showcase street) as scene-file objects, so the tools share one light and one lens.
+// and the showcase street) as scene-file objects, so the tools share one light and one lens,
+// and the hidden window they draw in.
+#include <iostream>
 #include <string>
 
 #include "engine/assets/json.h"
 #include "engine/core/math.h"
+#include "engine/render/rendering.h"
+#include "engine/render/window.h"
 
 namespace content {
 
@@ -67,6 +71,20 @@ inline engine::Json ShotCameraObject(const ShotCamera& c) {
              {"nearClipPlane", c.nearClip},
              {"farClipPlane", c.farClip},
              {"clearFlags", "Skybox"}}}}};
+}
+
+// A hidden 1280x720 window for the engine; null, with the reason on stderr after the tool's
+// name, when there is no OpenGL to be had.
+inline engine::Window* OpenShotWindow(engine::Engine& engine, const std::string& tool) {
+  engine::WindowOptions options;
+  options.width = 1280;
+  options.height = 720;
+  options.hidden = true;
+  options.vsync = false;
+  std::string why;
+  engine::Window* window = engine::AddWindow(engine, options, why);
+  if (!window) std::cerr << tool << ": no OpenGL window: " << why << "\n";
+  return window;
 }
 
 }  // namespace content

@@ -61,17 +61,8 @@ int main(int argc, char** argv) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Engine engine;
   auto& db = engine.AddModule<engine::AssetDatabase>(tree);
-  engine::WindowOptions wo;
-  wo.width = 1280;
-  wo.height = 720;
-  wo.hidden = true;
-  wo.vsync = false;
-  std::string why;
-  engine::Window* window = engine::AddWindow(engine, wo, why);
-  if (!window) {
-    std::cerr << "bus-shot: no OpenGL window: " << why << "\n";
-    return 1;
-  }
+  engine::Window* window = content::OpenShotWindow(engine, "bus-shot");
+  if (!window) return 1;
   engine::RenderSystem& renderer = engine::AddRenderSystem(engine, window, {});
   const std::string path =
       garage ? content::buses::GaragePath(bus) : content::buses::DrivenPath(bus);
@@ -98,6 +89,7 @@ int main(int argc, char** argv) {
   if (!scene) return 1;
   engine::InstantiateScene(*scene, engine);
   for (int i = 0; i < 4; ++i) engine.Tick(1.0 / 30.0);
+  std::string why;
   if (!renderer.SaveLastFrame(out, why)) {
     std::cerr << "bus-shot: " << why << "\n";
     return 1;

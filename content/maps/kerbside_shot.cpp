@@ -103,17 +103,8 @@ int main(int argc, char** argv) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Engine engine;
   engine.AddModule<engine::AssetDatabase>(tree);
-  engine::WindowOptions wo;
-  wo.width = 1280;
-  wo.height = 720;
-  wo.hidden = true;
-  wo.vsync = false;
-  std::string why;
-  engine::Window* window = engine::AddWindow(engine, wo, why);
-  if (!window) {
-    std::cerr << "shot: no OpenGL window: " << why << "\n";
-    return 1;
-  }
+  engine::Window* window = content::OpenShotWindow(engine, "shot");
+  if (!window) return 1;
   engine::RenderOptions ro;
   ro.shadowDistance = 90;
   engine::RenderSystem& renderer = engine::AddRenderSystem(engine, window, ro);
@@ -128,6 +119,7 @@ int main(int argc, char** argv) {
   engine::Shader::SetGlobalFloat("_NightLights", night ? 1.0f : 0.0f);
 
   for (int i = 0; i < 4; ++i) engine.Tick(1.0 / 30.0);
+  std::string why;
   if (!renderer.SaveLastFrame(out, why)) {
     std::cerr << "shot: " << why << "\n";
     return 1;

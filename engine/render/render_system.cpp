@@ -404,12 +404,13 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   const bool throughBatches = inScenePass_ && batchesCurrent_;
   if (throughBatches) {
     // Members seen, by slot: the renderers themselves are not touched until they are.
-    memberSeen_.assign(batcher_.slotCount(), 0);
-    seenStatic_.clear();
+    std::vector<char>& memberSeen = scratch.memberSeen;
+    memberSeen.assign(batcher_.slotCount(), 0);
+    scratch.seenStatic.clear();
     auto see = [&](MeshRenderer* r, std::uint32_t slot) {
-      if (slot < memberSeen_.size() && !memberSeen_[slot]) {
-        memberSeen_[slot] = 1;
-        seenStatic_.push_back(r);
+      if (slot < memberSeen.size() && !memberSeen[slot]) {
+        memberSeen[slot] = 1;
+        scratch.seenStatic.push_back(r);
       }
     };
     // A box wholly in view has every member in view: no member needs its own test.
@@ -471,7 +472,7 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
     seenNow(r);
   }
   if (throughBatches)
-    for (MeshRenderer* r : seenStatic_) seenNow(r);
+    for (MeshRenderer* r : scratch.seenStatic) seenNow(r);
   stats_.visibleRenderers += static_cast<int>(visible.size());
 
   // Each object seen is told once per camera, before it is drawn.
@@ -495,7 +496,10 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   CameraPass& pass = scratch.pass;  // its lists keep their storage from frame to frame
   pass.opaque.clear();
   pass.transparent.clear();
+  std::vector<DrawItem> casters = std::move(pass.lighting.shadow.casters);
+  casters.clear();
   pass.lighting = PassLighting{};
+  pass.lighting.shadow.casters = std::move(casters);
   pass.view = view.view;
   pass.projection = view.projection;
   pass.position = view.position;
@@ -512,8 +516,6 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   pass.rect = camera.rect;
   pass.globals = &globals_;
 
-  // Room for as many draws as the last pass had, so the lists do not grow step by step.
-  pass.lighting.shadow.casters.reserve(drawsReserve_.casters);
   std::vector<int> projectorIgnore;
   CollectLighting(view, pass, projectorIgnore);
   auto maskFor = [&](int layer) {
@@ -554,7 +556,6 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   // checks the records again (a nested view also leaves them to itself).
   viewRecordsFresh_ = !calledBack && viewCount_ == viewId;
   CollectShadows(view, pass);
-  drawsReserve_.casters = pass.lighting.shadow.casters.size();
   CountPass(pass);
   backend_->RenderPass(pass);
   cameraStack_.pop_back();

@@ -160,10 +160,8 @@ class RenderSystem : public EngineModule, public OverlaySink {
   std::map<std::string, Material::Property> globals_;
   MeshLibrary meshes_;
   StaticBatcher batcher_;
-  bool inScenePass_ = false;      // the cameras of RenderScene are rendering
-  bool batchesCurrent_ = false;   // no member joined, left or changed since the last rebuild
-  std::vector<char> memberSeen_;  // by static member slot: seen by this view
-  std::vector<MeshRenderer*> seenStatic_;
+  bool inScenePass_ = false;     // the cameras of RenderScene are rendering
+  bool batchesCurrent_ = false;  // no member joined, left or changed since the last rebuild
   std::vector<char> batchedAt_;  // by renderer index: drawn through a static batch
   // By renderer index: the renderer as the current view found it, for its shadow pass. The
   // records stay good for that pass unless a render callback ran in between.
@@ -180,6 +178,8 @@ class RenderSystem : public EngineModule, public OverlaySink {
     std::vector<Renderer*> visible, all;
     std::unordered_set<const Object*> told;
     std::vector<char> batchSeen, batchWhole;  // by batch: the view's test of it, wholly in view
+    std::vector<char> memberSeen;             // by static member slot: seen by the view
+    std::vector<MeshRenderer*> seenStatic;
     CameraPass pass;
   };
   std::deque<ViewScratch> scratch_;  // by camera nesting depth (growing keeps references)
@@ -191,10 +191,6 @@ class RenderSystem : public EngineModule, public OverlaySink {
     float distance;
     std::uint32_t index;
   };
-  struct DrawCounts {
-    size_t casters = 0;
-  };
-  DrawCounts drawsReserve_;        // of the last pass rendered
   std::vector<SortKey> sortKeys_;  // scratch of SortDraws
 
   std::vector<Camera*> cameras_;
