@@ -3,8 +3,8 @@
 #include <array>
 #include <charconv>
 
-#include "game/gameplay/level.h"
-#include "game/gameplay/weather.h"
+#include "game/profile/level.h"
+#include "game/profile/weather.h"
 
 namespace app {
 namespace {

@@ -32,7 +32,7 @@
 #include "game/bus/vehicle_controller.h"
 #include "game/bus/vehicle_light.h"
 #include "game/bus/wipers.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/core/engine.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_loader.h"
 
 namespace content {

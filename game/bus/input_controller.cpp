@@ -12,7 +12,7 @@
 #include "game/bus/gameplay_lookup.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_controller.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/slider.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/vehicle/body_damage.h"
 #include "engine/vehicle/drivetrain.h"
 #include "engine/vehicle/gearbox.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace game {
 

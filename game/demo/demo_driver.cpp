@@ -15,7 +15,7 @@
 #include "game/demo/bus_touch_log.h"
 #include "game/demo/bus_view.h"
 #include "game/demo/road_sensing.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/popup.h"
 #include "game/gameplay/route.h"

@@ -3,7 +3,7 @@
 #include "engine/assets/asset_database.h"
 #include "engine/core/engine.h"
 #include "game/ads/ads_manager.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace game {
 

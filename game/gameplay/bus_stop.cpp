@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "game/bus/vehicle.h"
 #include "game/gameplay/fast_loader.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace game {
 

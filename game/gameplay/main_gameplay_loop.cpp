@@ -16,7 +16,7 @@
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_controller.h"
 #include "game/gameplay/hud_util.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/popup.h"
 

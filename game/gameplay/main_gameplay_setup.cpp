@@ -27,11 +27,11 @@
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_controller.h"
 #include "game/gameplay/hud_util.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/map.h"
 #include "game/gameplay/route.h"
-#include "game/gameplay/weather.h"
+#include "game/profile/weather.h"
 #include "game/multiplayer/multiplayer_main.h"
 #include "game/telemetry/analytics_logger.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/asset_database.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/gameplay/main_loader.h"
-#include "game/gameplay/weather.h"
+#include "game/profile/weather.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/system_info.h"
 #include "engine/services/services_module.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/services/services_module.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "app/drive_options.h"
 #include "engine/core/engine.h"
 #include "engine/platform/player_prefs.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/assets/asset_database.h"
 #include "engine/core/engine.h"
 #include "game/frontend/load_gameplay.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "bus_rig.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace bustest {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/render/projector.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendering.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/pasager.h"
 
 namespace bustest {

@@ -5,7 +5,7 @@
 
 #include "bus_rig.h"
 #include "engine/core/log.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/pasager.h"
 
 namespace bustest {

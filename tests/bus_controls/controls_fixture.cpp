@@ -9,7 +9,7 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/screen.h"
 #include "game/bus/input_controller.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace kbtest {
 

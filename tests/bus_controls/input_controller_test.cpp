@@ -15,7 +15,7 @@
 #include "game/bus/touch_steering_wheel.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_light.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace kbtest {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/ui/ui_module.h"
 #include "game/bus/input_controller.h"
 #include "game/bus/slider_sensitivity.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace kbtest {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/vehicle/body_damage.h"
 #include "game/bus/police_car_controller.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 namespace kbtest {
 namespace {

@@ -28,7 +28,7 @@
 #include "game/demo/demo_driver.h"
 #include "game/demo/path_follower.h"
 #include "game/gameplay/bus_stop.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/route.h"
 #include "game/traffic/semafor.h"

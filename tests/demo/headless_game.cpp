@@ -13,7 +13,7 @@
 #include "engine/services/services_module.h"
 #include "engine/ui/ui_module.h"
 #include "game/demo/demo_driver.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 
 namespace kbtest {

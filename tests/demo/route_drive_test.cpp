@@ -8,7 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "game/demo/demo_driver.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/route.h"
 #include "headless_game.h"

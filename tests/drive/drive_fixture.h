@@ -18,7 +18,7 @@
 #include "engine/render/rendering.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_controller.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,5 +1,5 @@
 // Level: the drive parameters and the profile accessors over the preference store.
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/player_prefs.h"
-#include "game/gameplay/weather.h"
+#include "game/profile/weather.h"
 
 namespace {
 

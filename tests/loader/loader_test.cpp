@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 #include "game/gameplay/fast_loader.h"
 #include "game/gameplay/fast_loader2.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_loader.h"
 
 namespace game {

@@ -23,7 +23,7 @@
 #include "engine/ui/play_animation.h"
 #include "engine/ui/ui_module.h"
 #include "game/bus/input_controller.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/main_loader.h"
 #include "tests/support/temp_dir.h"

@@ -19,7 +19,7 @@
 #include "engine/render/rendering.h"
 #include "engine/ui/ui_module.h"
 #include "game/bus/vehicle_controller.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "tests/support/temp_dir.h"
 

@@ -16,7 +16,7 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/services/jsonl_analytics.h"
 #include "engine/services/services_module.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "tests/services/service_test_support.h"
 
 namespace {

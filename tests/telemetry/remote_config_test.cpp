@@ -15,7 +15,7 @@
 #include "engine/platform/platform_module.h"
 #include "engine/services/http_remote_config.h"
 #include "engine/services/services_module.h"
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 #include "tests/services/service_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/gameplay/level.h"
+#include "game/profile/level.h"
 
 #include "engine/platform/player_prefs.h"
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string>
 
-#include "game/gameplay/weather.h"
+#include "game/profile/weather.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/gameplay/weather.h"
+#include "game/profile/weather.h"
 
 #include <array>
 #include <string_view>
