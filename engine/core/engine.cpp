@@ -1,10 +1,15 @@
 #include "engine/core/engine.h"
 
+#include <atomic>
+
+#include "engine/core/run_state.h"
+
 namespace engine {
 namespace {
 // The running engine. Engines nest (a test may create one inside another's lifetime); the
 // newest is current until it ends.
 Engine* g_current = nullptr;
+std::atomic<std::uint64_t> g_runs{0};
 }  // namespace
 
 Engine* Engine::Current() {
@@ -16,6 +21,8 @@ Engine::Engine(EngineOptions options)
   clock_.SetFixedDeltaTime(options.fixedDeltaTime);
   previous_ = g_current;
   g_current = this;
+  runId_ = ++g_runs;
+  ResetRunState();
 }
 
 Engine::~Engine() {

@@ -48,6 +48,10 @@ class Engine {
   // PlayerPrefs ...) go through it. Null when none exists.
   static Engine* Current();
 
+  // A number no earlier engine of this process had: state kept for one run of the engine
+  // (a service's instance, say) compares it to know it belongs to an earlier run.
+  std::uint64_t runId() const { return runId_; }
+
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   RandomSource& random() { return random_; }
@@ -191,6 +195,7 @@ class Engine {
   bool quitRequested_ = false;
   bool quitting_ = false;
   Engine* previous_ = nullptr;
+  std::uint64_t runId_ = 0;
 };
 
 // Static facades over the running engine, in the manner of the game's code.

@@ -1,7 +1,9 @@
 #pragma once
 // The base of the game's long-lived services. Instance finds the one existing component of
 // type T or creates it, and keeps its object alive across scene loads. Once the instance has
-// been destroyed (at shutdown) no new one is created.
+// been destroyed (at shutdown) no new one is created in that run of the engine; a new engine
+// run starts with no instance and the flag cleared.
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -15,6 +17,7 @@ class Singleton : public Component {
   static inline bool debugThis = false;
 
   static T* Instance() {
+    ForgetEarlierRun();
     if (applicationIsQuitting) {
       if (debugThis)
         Log::Warning("[Singleton] Instance '" + std::string(TypeName<T>()) +
@@ -55,12 +58,28 @@ class Singleton : public Component {
   // A service's own set-up; must be harmless when called again.
   virtual void Init() {}
 
-  void OnDestroy() override { applicationIsQuitting = true; }
+  // Only the live instance's end means the service is gone; a duplicate that was placed in a
+  // scene and is destroyed with it leaves the live one answering.
+  void OnDestroy() override {
+    if (_instance.get() == static_cast<T*>(this)) applicationIsQuitting = true;
+  }
 
  protected:
   static inline Ref<T> _instance;
   static inline std::recursive_mutex _lock;  // T::Awake runs inside the first read
   static inline bool applicationIsQuitting = false;
+
+ private:
+  // The statics describe one run of the engine: a newer engine starts them afresh.
+  static void ForgetEarlierRun() {
+    const Engine* engine = Engine::Current();
+    if (!engine || engine->runId() == run_) return;
+    std::lock_guard lock(_lock);
+    run_ = engine->runId();
+    _instance.reset();
+    applicationIsQuitting = false;
+  }
+  static inline std::uint64_t run_ = 0;
 };
 
 }  // namespace engine

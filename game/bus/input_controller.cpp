@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/run_state.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -27,6 +28,7 @@ bool InputController::sWheelPressed = false;
 bool InputController::gearPressed = false;
 bool InputController::blinkerPressed = false;
 bool InputController::seatbeltPressed = false;
+KB_RUN_STATE(InputController::RestartPressed)
 
 namespace {
 

@@ -44,7 +44,8 @@ class InputController : public engine::Component, public engine::UiEventHandler 
   std::int32_t direction_manual = 0;  // 1 after gear up, -1 after gear down
   std::int32_t returning = 0;         // 1 returning down, -1 returning up
 
-  // Shared by every button, and surviving scene changes; cleared at the start of a drive.
+  // Shared by every button, and surviving scene changes; cleared at the start of a drive and
+  // of every run of the engine.
   static bool gasPressed, brakePressed, leftPressed, rightPressed, sWheelPressed, gearPressed,
       blinkerPressed, seatbeltPressed;
 

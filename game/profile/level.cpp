@@ -1,5 +1,6 @@
 #include "game/profile/level.h"
 
+#include "engine/core/run_state.h"
 #include "engine/platform/player_prefs.h"
 
 namespace game {
@@ -19,6 +20,21 @@ std::string PurchasedVehicleKey(int v) {
 }
 
 }  // namespace
+
+void Level::ResetDriveParameters() {
+  free_ride = 0;
+  multiplayer = 0;
+  map = 0;
+  route = 0;
+  loadGame = 0;
+  showads = 0;
+  host = 0;
+  freeride_weather = day_sunny;
+  bonusXp = 2;
+  playTimeRate = 3;
+}
+
+KB_RUN_STATE(Level::ResetDriveParameters)
 
 bool Level::IsTutorial() {
   return map == 0 && route == 0 && free_ride == 0 && multiplayer == 0;

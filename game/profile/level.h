@@ -1,8 +1,8 @@
 #pragma once
 // The parameters of the drive being prepared or played, and the player's persistent profile.
 //
-// The drive parameters are process-wide values that outlive every scene load and are never
-// saved. The profile lives in the engine's preference store; every accessor is exactly one
+// The drive parameters belong to one run of the engine: they outlive every scene load, are
+// never saved, and start afresh with each new engine. The profile lives in the engine's preference store; every accessor is exactly one
 // store call, with nothing cached, so a value read always reflects the latest write.
 #include <atomic>
 #include <string>
@@ -30,6 +30,9 @@ class Level {
   // Replaced by the remote configuration from its own thread, hence atomic.
   inline static std::atomic<int> bonusXp{2};
   inline static std::atomic<int> playTimeRate{3};
+
+  // Back to the values every run of the engine starts with; each new engine calls it.
+  static void ResetDriveParameters();
 
   // Map 0, route 0 in career mode (neither free ride nor multiplayer).
   static bool IsTutorial();

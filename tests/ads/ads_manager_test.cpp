@@ -22,13 +22,6 @@ using game::AdsManager;
 
 constexpr double kFrame = 0.25;
 
-// The services' statics live for the whole process and remember that the last test's
-// logger was destroyed; each test starts a fresh run.
-template <class T>
-struct FreshSingleton : T {
-  static void Allow() { T::applicationIsQuitting = false; }
-};
-
 engine::ServiceSettings Settings() {
   engine::ServiceSettings s;
   s.adSdkKey = std::string(86, 'k');
@@ -40,7 +33,6 @@ engine::ServiceSettings Settings() {
 class AdsManagerTest : public ::testing::Test {
  protected:
   AdsManagerTest() {
-    FreshSingleton<game::AnalyticsLogger>::Allow();
     auto network = std::make_unique<ScriptedAdNetwork>(engine_, services_.queue());
     network_ = network.get();
     services_.SetAds(std::move(network));

@@ -217,7 +217,6 @@ TEST_F(Crashes, InteriorViewDoesNotShakeAndFreeRideReportsNothing) {
   EXPECT_EQ(rig.orbit->shake, 0);
   EXPECT_EQ(rig.vehicle->last_update_crash, before);
   EXPECT_EQ(rig.main->xp_points, -50);  // only the crash before the free ride
-  Level::free_ride = 0;
 }
 
 TEST_F(Crashes, DrivingIntoAWallThroughThePhysicsWorld) {
@@ -255,7 +254,6 @@ TEST(TrafficLightZones, RedAndGreenShareOneThreeSecondTimer) {
   rig.Run(3.5);
   rig.vehicle->OnTriggerExit(redZone);
   EXPECT_EQ(rig.main->xp_points, 0);
-  Level::free_ride = 0;
 }
 
 TEST(Views, MirrorsShowTheRearCameraAndRainFollowsTheView) {

@@ -82,11 +82,6 @@ Object* Figure(engine::Engine& e, int tip) {
 }  // namespace
 
 BusRig::BusRig() : world(engine::PhysicsWorld::Of(engine)) {
-  game::Level::free_ride = 0;
-  game::Level::multiplayer = 0;
-  game::Level::map = 0;
-  game::Level::route = 0;
-  game::MainGameplay::paused = false;
   engine::AddRenderSystem(engine, nullptr);
   engine.AddModule<engine::AudioModule>(engine::AudioOptions{false, ""});
   engine.AddModule<engine::PoolManager>();

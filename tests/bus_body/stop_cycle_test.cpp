@@ -148,7 +148,6 @@ TEST(BusStopCycle, FreeRideLeavesTheCountdownAlone) {
   Level::free_ride = 1;
   rig.Run(0.1);
   EXPECT_EQ(rig.main->sec_to_next_stop, 60);
-  Level::free_ride = 0;
 }
 
 TEST(Alighting, OneOfSixLeavesAboutASecondAfterTheDoorsOpenNoneOfFive) {

@@ -1,6 +1,6 @@
 // Singleton<T>: one instance per type, found or created on first read, kept across scene
-// loads, and never recreated once destroyed. The statics of Singleton<T> live for the whole
-// process, so every test uses its own service type.
+// loads, and never recreated once destroyed in the same run of the engine. Each test still uses
+// its own service type, so that one test's instance is not another's.
 #include "engine/core/singleton.h"
 
 #include <gtest/gtest.h>
@@ -106,23 +106,46 @@ TEST(SingletonTest, TwoExistingInstancesLogTheErrorAndKeepOneWithoutCreating) {
 
 struct ShutdownService : Singleton<ShutdownService> {};
 
-TEST(SingletonTest, AfterShutdownInstanceIsNullAndNothingIsCreated) {
+TEST(SingletonTest, AfterShutdownInstanceIsNullUntilANewEngineRunStarts) {
   {
     Engine engine;
     ASSERT_NE(ShutdownService::Instance(), nullptr);
   }
   ShutdownService::debugThis = true;
-  LogCapture log;
-  EXPECT_EQ(ShutdownService::Instance(), nullptr);
-  EXPECT_EQ(log.Count("[warning] [Singleton] Instance 'ShutdownService' already destroyed on "
-                      "application quit. Won't create again - returning null."),
-            1);
-
-  Engine later;
-  EXPECT_EQ(ShutdownService::Instance(), nullptr);
-  EXPECT_EQ(later.objectCount(), 0u);
-  EXPECT_TRUE(later.FindObjectsOfType<ShutdownService>(true).empty());
+  {
+    LogCapture log;
+    EXPECT_EQ(ShutdownService::Instance(), nullptr);
+    EXPECT_EQ(log.Count("[warning] [Singleton] Instance 'ShutdownService' already destroyed on "
+                        "application quit. Won't create again - returning null."),
+              1);
+  }
   ShutdownService::debugThis = false;
+
+  // The next run of the engine has a service of its own.
+  Engine later;
+  ShutdownService* const fresh = ShutdownService::Instance();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(&fresh->object().engine(), &later);
+  EXPECT_EQ(CountObjectsNamed(later, "(singleton) ShutdownService"), 1);
+}
+
+struct PlacedTwiceService : Singleton<PlacedTwiceService> {};
+
+TEST(SingletonTest, DestroyingADuplicateLeavesTheLiveInstanceAnswering) {
+  Engine engine;
+  PlacedTwiceService* const live = PlacedTwiceService::Instance();
+  ASSERT_NE(live, nullptr);
+  // A scene that carries its own copy of the service, destroyed with that scene.
+  Object& duplicate = engine.CreateObject("duplicate");
+  duplicate.AddComponent<PlacedTwiceService>();
+  engine.Tick(kFrame);
+  engine.DestroyImmediate(duplicate);
+  engine.Tick(kFrame);
+  EXPECT_EQ(PlacedTwiceService::Instance(), live);
+
+  // The live instance's own end still means the service is gone for this run.
+  engine.DestroyImmediate(live->object());
+  EXPECT_EQ(PlacedTwiceService::Instance(), nullptr);
 }
 
 // A service whose own set-up reads Instance while the first read is still creating it.

@@ -40,19 +40,6 @@ namespace {
 
 using engine::Object;
 
-// Drive parameters and the pause flag outlive a scene; put them back.
-struct SavedLevel {
-  int free_ride = game::Level::free_ride, multiplayer = game::Level::multiplayer,
-      map = game::Level::map, route = game::Level::route;
-  ~SavedLevel() {
-    game::Level::free_ride = free_ride;
-    game::Level::multiplayer = multiplayer;
-    game::Level::map = map;
-    game::Level::route = route;
-    game::MainGameplay::paused = false;
-  }
-};
-
 class DriverTest : public DemoFixture {
  protected:
   DriverTest() {
@@ -63,10 +50,7 @@ class DriverTest : public DemoFixture {
     engine.AddModule<engine::AudioModule>(engine::AudioOptions{false, ""});
     engine.AddModule<engine::UiModule>();
     engine::AddRenderSystem(engine, nullptr);
-    game::Level::free_ride = 0;
-    game::Level::multiplayer = 0;
     game::Level::map = 1;
-    game::Level::route = 0;
   }
 
   // Writes the road path where the driver looks for it ("RoutePaths/map1/route0").
@@ -184,7 +168,6 @@ class DriverTest : public DemoFixture {
     driver = &o.AddComponent<game::DemoDriver>();
   }
 
-  SavedLevel saved;
   TempDir dir;
   engine::Vec3 stopPoint{0, 0, 0}, stopDir{0, 0, 1};
   game::MainGameplay* main = nullptr;

@@ -18,9 +18,7 @@
 
 namespace kbtest {
 
-HeadlessGame::HeadlessGame()
-    : saved_{game::Level::map, game::Level::route, game::Level::free_ride,
-             game::Level::multiplayer} {
+HeadlessGame::HeadlessGame() {
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine& e = *engine_;
   e.AddModule<engine::PlatformModule>(dir_.path());
@@ -47,11 +45,6 @@ HeadlessGame::HeadlessGame()
 
 HeadlessGame::~HeadlessGame() {
   engine_.reset();
-  game::Level::map = saved_[0];
-  game::Level::route = saved_[1];
-  game::Level::free_ride = saved_[2];
-  game::Level::multiplayer = saved_[3];
-  game::MainGameplay::paused = false;
 }
 
 void HeadlessGame::StartDrive(int map, int route) {

@@ -36,7 +36,6 @@ class HeadlessGame {
   TempDir dir_;
   std::unique_ptr<engine::Engine> engine_;
   engine::Ref<game::DemoDriver> driver_;
-  int saved_[4];
 };
 
 }  // namespace kbtest

@@ -26,21 +26,6 @@ namespace drivetest {
 
 using engine::Object;
 
-struct SavedDrive {
-  int free_ride = game::Level::free_ride, multiplayer = game::Level::multiplayer,
-      map = game::Level::map, route = game::Level::route, weather = game::Level::freeride_weather,
-      bonus = game::Level::bonusXp.load();
-  ~SavedDrive() {
-    game::Level::free_ride = free_ride;
-    game::Level::multiplayer = multiplayer;
-    game::Level::map = map;
-    game::Level::route = route;
-    game::Level::freeride_weather = weather;
-    game::Level::bonusXp = bonus;
-    game::MainGameplay::paused = false;
-  }
-};
-
 class DriveTest : public ::testing::Test {
  protected:
   DriveTest() {
@@ -49,10 +34,6 @@ class DriveTest : public ::testing::Test {
     engine.AddModule<engine::PoolManager>();
     engine.AddModule<engine::AudioModule>(engine::AudioOptions{false, ""});
     engine::AddRenderSystem(engine, nullptr);
-    game::Level::free_ride = 0;
-    game::Level::multiplayer = 0;
-    game::Level::map = 0;
-    game::Level::route = 0;
   }
 
   void Write(const std::string& rel, const std::string& text) const {
@@ -90,7 +71,6 @@ class DriveTest : public ::testing::Test {
     return g;
   }
 
-  SavedDrive saved;
   kbtest::TempDir dir;
   engine::Engine engine;
 };

@@ -22,7 +22,6 @@ using game::MainGameplay;
 namespace RS = engine::RenderSettings;
 
 TEST(DriveNames, MapAndRouteNamesFollowTheMode) {
-  const SavedDrive saved;
   struct Case {
     int map, route, free_ride;
     std::string map_name, route_name;

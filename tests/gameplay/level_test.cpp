@@ -11,6 +11,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/player_prefs.h"
+#include "game/bus/input_controller.h"
+#include "game/gameplay/main_gameplay.h"
 #include "game/profile/weather.h"
 
 namespace {
@@ -18,23 +20,14 @@ namespace {
 using game::Level;
 namespace fs = std::filesystem;
 
-// A running engine with a fresh store in a temporary file; restores the drive parameters
-// afterwards, since they live for the whole process.
+// A running engine with a fresh store in a temporary file.
 class LevelTest : public ::testing::Test {
  protected:
   LevelTest()
       : path_(fs::temp_directory_path() /
               ("kb_level_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db")),
-        store_(engine_.AddModule<engine::PreferenceStore>(path_.string())),
-        saved_{Level::free_ride, Level::multiplayer, Level::map, Level::route} {}
-
-  ~LevelTest() override {
-    Level::free_ride = saved_[0];
-    Level::multiplayer = saved_[1];
-    Level::map = saved_[2];
-    Level::route = saved_[3];
-  }
+        store_(engine_.AddModule<engine::PreferenceStore>(path_.string())) {}
 
   static void SetUpTestSuite() { RemoveStoreFiles(); }
   static void TearDownTestSuite() { RemoveStoreFiles(); }
@@ -49,7 +42,6 @@ class LevelTest : public ::testing::Test {
   const fs::path path_;
   engine::Engine engine_;
   engine::PreferenceStore& store_;
-  const int saved_[4];
 };
 
 struct IntKey {
@@ -180,6 +172,27 @@ TEST(LevelStartTest, DriveParametersStartAtTheirInitialValues) {
   EXPECT_EQ(Level::freeride_weather, game::day_sunny);
   EXPECT_EQ(Level::bonusXp.load(), 2);
   EXPECT_EQ(Level::playTimeRate.load(), 3);
+}
+
+TEST(RunStateTest, ANewEngineStartsTheDriveParametersPauseAndHeldButtonsAfresh) {
+  {
+    engine::Engine earlier;
+    Level::map = 5;
+    Level::route = 2;
+    Level::free_ride = 1;
+    Level::loadGame = 1;
+    Level::bonusXp = 7;
+    game::MainGameplay::paused = true;
+    game::InputController::gasPressed = true;
+  }
+  const engine::Engine later;
+  EXPECT_EQ(Level::map, 0);
+  EXPECT_EQ(Level::route, 0);
+  EXPECT_EQ(Level::free_ride, 0);
+  EXPECT_EQ(Level::loadGame, 0);
+  EXPECT_EQ(Level::bonusXp.load(), 2);
+  EXPECT_FALSE(game::MainGameplay::paused);
+  EXPECT_FALSE(game::InputController::CheckSomethingPressed());
 }
 
 TEST(WeatherTest, NamesAsPrintedInLogs) {

@@ -35,16 +35,13 @@ struct DriveParams {
     Level::free_ride = free_ride;
     Level::multiplayer = multiplayer;
   }
-  static DriveParams Current() {
-    return {Level::map, Level::route, Level::free_ride, Level::multiplayer};
-  }
 };
 
 // An asset tree with a few piece lists and pieces; each piece template carries a child of its
 // own so that an instance can be told from a placeholder.
 class LoaderTest : public ::testing::Test {
  protected:
-  LoaderTest() : saved_(DriveParams::Current()) {
+  LoaderTest() {
     dir_ = fs::temp_directory_path() / ("kb_loader_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     Write("MapsTXT/tutorial.txt", "tut,");
@@ -67,7 +64,6 @@ class LoaderTest : public ::testing::Test {
     engine_.AddModule<engine::AssetDatabase>(dir_.string());
   }
   ~LoaderTest() override {
-    saved_.Apply();
     fs::remove_all(dir_);
   }
 
@@ -98,7 +94,6 @@ class LoaderTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  DriveParams saved_;
   engine::Engine engine_;
 };
 

@@ -67,10 +67,6 @@ class GameplaySceneTest : public ::testing::Test {
  protected:
   GameplaySceneTest() {
     AddRunModules(engine, dir.path(), dir / "profile.sqlite");
-    game::Level::free_ride = 0;
-    game::Level::multiplayer = 0;
-    game::Level::map = 0;
-    game::Level::route = 0;
   }
 
   // The scene's objects without the drive: the controller wakes without building anything
@@ -348,8 +344,6 @@ TEST_F(GameplaySceneTest, DriveLoadsWithoutAContentError) {
     ASSERT_NE(drive.Find("Main"), nullptr);
     EXPECT_TRUE(drive.Find("Main")->GetComponent<game::MainGameplay>()->vehicle);
   }
-  game::Level::free_ride = 0;
-  game::Level::freeride_weather = game::day_sunny;
 }
 
 }  // namespace

@@ -45,8 +45,6 @@ class KeyboardDrive : public ::testing::TestWithParam<int> {
     drive.scenes().Add(engine::SceneFromFile("Gameplay", "Scenes/Gameplay"));
     // A player who has chosen the steering buttons and the automatic gearbox before, on the
     // first career route of the first city.
-    game::Level::free_ride = 0;
-    game::Level::multiplayer = 0;
     game::Level::map = 1;
     game::Level::route = 1;
     game::Level::SetVehicle(GetParam());
@@ -54,10 +52,6 @@ class KeyboardDrive : public ::testing::TestWithParam<int> {
     game::Level::SetDrivingMode(1);
     game::Level::SetGear(0);
     game::Level::SetAutoStartEngine(0);
-  }
-  void TearDown() override {
-    game::Level::map = 0;
-    game::Level::route = 0;
   }
 
   void Hold(KeyCode key, double seconds) {
