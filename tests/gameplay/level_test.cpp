@@ -159,9 +159,10 @@ TEST_F(LevelTest, OnlyMapZeroRouteZeroInCareerIsTheTutorial) {
   }
 }
 
-// Run in its own process by CTest; nothing earlier in this binary changes these values
-// without restoring them.
+// Whatever ran before in this process, a run of the engine starts with these.
 TEST(LevelStartTest, DriveParametersStartAtTheirInitialValues) {
+  Level::multiplayer = 1;
+  const engine::Engine run;
   EXPECT_EQ(Level::free_ride, 0);
   EXPECT_EQ(Level::multiplayer, 0);
   EXPECT_EQ(Level::map, 0);
