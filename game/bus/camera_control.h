@@ -19,11 +19,11 @@ class CamFixed;
 class CamInterior;
 class CamMouseOrbit;
 class CarCameras;
-class MainGameplay;
+class BusReports;
 
 class CameraControl : public engine::Component {
  public:
-  engine::Ref<MainGameplay> main;      // set by the drive set-up
+  engine::Ref<BusReports> main;        // set by the drive set-up
   engine::Ref<engine::Object> Target;  // the bus (set by the drive set-up)
   engine::Ref<engine::Object> m_lastTarget;
   std::int32_t DefaultCamera = 0;

@@ -10,11 +10,11 @@
 #include "engine/services/services_module.h"
 #include "game/ads/ads_manager.h"
 #include "game/bus/camera_control.h"
+#include "game/bus/drive_controls.h"
 #include "game/bus/gameplay_lookup.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_controller.h"
 #include "game/profile/level.h"
-#include "game/gameplay/main_gameplay.h"
 
 namespace game {
 
@@ -77,8 +77,8 @@ void InputController::Awake() {
         name());
 }
 
-MainGameplay* InputController::Gameplay(const char* role) const {
-  MainGameplay* gameplay = main.get();
+DriveControls* InputController::Gameplay(const char* role) const {
+  DriveControls* gameplay = main.get();
   if (!gameplay)
     engine::Log::Errorf("InputController on '{}' ({}): no MainGameplay, nothing done", name(),
                         role);
@@ -86,9 +86,9 @@ MainGameplay* InputController::Gameplay(const char* role) const {
 }
 
 VehicleController* InputController::Controller(const char* role) const {
-  MainGameplay* gameplay = Gameplay(role);
+  DriveControls* gameplay = Gameplay(role);
   if (!gameplay) return nullptr;
-  VehicleController* controller = gameplay->vController.get();
+  VehicleController* controller = gameplay->Controller();
   if (!controller)
     engine::Log::Errorf("InputController on '{}' ({}): the drive has no bus controller", name(),
                         role);
@@ -96,9 +96,9 @@ VehicleController* InputController::Controller(const char* role) const {
 }
 
 Vehicle* InputController::Bus(const char* role) const {
-  MainGameplay* gameplay = Gameplay(role);
+  DriveControls* gameplay = Gameplay(role);
   if (!gameplay) return nullptr;
-  Vehicle* bus = gameplay->vehicle.get();
+  Vehicle* bus = gameplay->Bus();
   if (!bus) engine::Log::Errorf("InputController on '{}' ({}): the drive has no bus", name(), role);
   return bus;
 }
@@ -115,10 +115,10 @@ void InputController::OnPress(bool isDown) {
   const bool release = !isDown;
 
   if (accelerate) {
-    MainGameplay* gameplay = Gameplay("accelerate");
+    DriveControls* gameplay = Gameplay("accelerate");
     if (!gameplay) return;
-    if (press && !gameplay->go) return;  // the drive has not started yet
-    if (VehicleController* c = gameplay->vController.get()) c->gas = press ? 1.0f : 0.0f;
+    if (press && !gameplay->Started()) return;  // the drive has not started yet
+    if (VehicleController* c = gameplay->Controller()) c->gas = press ? 1.0f : 0.0f;
     gasPressed = press;
   } else if (brake) {
     if (VehicleController* c = Controller("brake")) c->brakeValue = press ? 1.0f : 0.0f;
@@ -134,13 +134,13 @@ void InputController::OnPress(bool isDown) {
       if (VehicleController* c = Controller("steer_right")) c->steer = 0;
   } else if (start_engine) {
     if (press)
-      if (MainGameplay* g = Gameplay("start_engine")) g->StartEngine();
+      if (DriveControls* g = Gameplay("start_engine")) g->StartEngine();
   } else if (bus_doors) {
     if (press)
       if (Vehicle* bus = Bus("bus_doors")) bus->BusDoors();
   } else if (gear_drive || gear_reverse) {
     if (press)
-      if (MainGameplay* g = Gameplay("gear")) g->AutoGearSwitch(gear_drive ? 1 : -1);
+      if (DriveControls* g = Gameplay("gear")) g->AutoGearSwitch(gear_drive ? 1 : -1);
     gearPressed = press;
   } else if (gear_up || gear_down) {
     if (press) {
@@ -150,18 +150,18 @@ void InputController::OnPress(bool isDown) {
     gearPressed = press;
   } else if (pause) {
     if (press)
-      if (MainGameplay* g = Gameplay("pause")) g->Pause(true);
+      if (DriveControls* g = Gameplay("pause")) g->Pause(true);
   } else if (camera) {
     if (press)
-      if (MainGameplay* g = Gameplay("camera")) {
-        if (CameraControl* cam = g->main_camera.get())
+      if (DriveControls* g = Gameplay("camera")) {
+        if (CameraControl* cam = g->Camera())
           cam->Next();
         else
           engine::Log::Errorf("InputController on '{}' (camera): no main camera", name());
       }
   } else if (blink_left || blink_right) {
     if (press)
-      if (MainGameplay* g = Gameplay("blink")) g->TurnSignals(blink_left ? -1 : 1);
+      if (DriveControls* g = Gameplay("blink")) g->TurnSignals(blink_left ? -1 : 1);
     blinkerPressed = press;
   } else if (lights_switch) {
     if (press)
@@ -173,7 +173,7 @@ void InputController::OnPress(bool isDown) {
     if (press)
       if (Vehicle* bus = Bus("wipers")) bus->WiperSwitch();
   } else if (pause_btn_resume) {
-    if (MainGameplay* g = Gameplay("pause_btn_resume")) g->Pause(false);
+    if (DriveControls* g = Gameplay("pause_btn_resume")) g->Pause(false);
   } else if (pause_btn_restart) {
     if (leaving_) return;
     Level::loadGame = 1;
@@ -182,18 +182,18 @@ void InputController::OnPress(bool isDown) {
   } else if (pause_btn_mainmenu) {
     if (leaving_) return;
     if (Level::multiplayer)
-      if (MainGameplay* g = Gameplay("pause_btn_mainmenu"))
-        Level::SetTotalXP(Level::GetTotalXP() + g->xp_points);
+      if (DriveControls* g = Gameplay("pause_btn_mainmenu"))
+        Level::SetTotalXP(Level::GetTotalXP() + g->DriveXp());
     Level::loadGame = 0;
     LoadThroughLoadingScene();
   } else if (options_tilt || options_buttons || options_wheels) {
     if (release) {
       Level::SetDrivingMode(options_tilt ? 0 : options_buttons ? 1 : 2);
-      if (MainGameplay* g = Gameplay("options")) g->DrivingModeSet();
+      if (DriveControls* g = Gameplay("options")) g->DrivingModeSet();
     }
   } else if (tut_skip || tut_next) {
     if (release)
-      if (MainGameplay* g = Gameplay("tutorial")) g->Tutorial(tut_skip);
+      if (DriveControls* g = Gameplay("tutorial")) g->Tutorial(tut_skip);
   } else if (wf_btn_nextlevel) {
     if (leaving_) return;
     Level::route += 1;
@@ -205,7 +205,7 @@ void InputController::OnPress(bool isDown) {
     // The cross-promotion button of the pause panel has no action of its own.
   } else if (mp_show_players) {
     if (release)
-      if (MainGameplay* g = Gameplay("mp_show_players")) g->ShowMultiplayerStats();
+      if (DriveControls* g = Gameplay("mp_show_players")) g->ShowMultiplayerStats();
   } else if (horn) {
     if (Vehicle* bus = Bus("horn")) bus->Horn(isDown);
   } else if (hazards) {
@@ -215,10 +215,10 @@ void InputController::OnPress(bool isDown) {
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return;
     // The completion runs later, after an advert: the scene may be gone by then.
-    const engine::Ref<MainGameplay> gameplay = main;
+    const engine::Ref<DriveControls> gameplay = main;
     const bool bonus = bonusAdsXp;
     ads->ShowReward([gameplay, bonus](bool granted) {
-      MainGameplay* g = gameplay.get();
+      DriveControls* g = gameplay.get();
       if (!granted || !g) return;
       bonus ? g->OnRewardXpBonus() : g->PassLevelAds();
     });
@@ -228,7 +228,7 @@ void InputController::OnPress(bool isDown) {
 
 void InputController::Update() {
   if (steer_left || steer_right) {
-    VehicleController* c = main ? main->vController.get() : nullptr;
+    VehicleController* c = main ? main->Controller() : nullptr;
     if (c) {
       if (goLeft) c->steer = -1;
       if (goRight) c->steer = 1;

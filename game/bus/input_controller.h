@@ -19,14 +19,14 @@ class Object;
 
 namespace game {
 
-class MainGameplay;
+class DriveControls;
 class Vehicle;
 class VehicleController;
 
 class InputController : public engine::Component, public engine::UiEventHandler {
  public:
   // The gameplay controller; from data ({"extern": "Main"}) or found at creation.
-  engine::Ref<MainGameplay> main;
+  engine::Ref<DriveControls> main;
 
   // Role flags: the first one set, in this order, decides what the button does.
   bool accelerate = false, brake = false, steer_left = false, steer_right = false,
@@ -98,7 +98,7 @@ class InputController : public engine::Component, public engine::UiEventHandler 
 
  private:
   // The drive's parts a role needs; null (with an error line naming the button) when absent.
-  MainGameplay* Gameplay(const char* role) const;
+  DriveControls* Gameplay(const char* role) const;
   VehicleController* Controller(const char* role) const;
   Vehicle* Bus(const char* role) const;
   void LoadThroughLoadingScene();

@@ -12,7 +12,6 @@
 #include "game/bus/gameplay_lookup.h"
 #include "game/bus/input_controller.h"
 #include "game/bus/vehicle_controller.h"
-#include "game/gameplay/main_gameplay.h"
 
 namespace game {
 
@@ -56,7 +55,7 @@ float SpeedFactor(float speed) {
 void TouchSteeringWheel::Awake() {
   if (!main) main = FindSceneGameplay();
   if (!main)
-    engine::Log::Errorf("TouchSteeringWheel on '{}': no MainGameplay in the scene", name());
+    engine::Log::Errorf("TouchSteeringWheel on '{}': no drive in the scene", name());
 }
 
 void TouchSteeringWheel::Start() {
@@ -115,7 +114,7 @@ void TouchSteeringWheel::Update() {
   }
 
   // In the other modes the steering buttons or the tilt own the demand.
-  VehicleController* controller = main ? main->vController.get() : nullptr;
+  VehicleController* controller = main ? main->Controller() : nullptr;
   if (!controller || controller->drivingMode != kWheelMode) return;
   const float k = SpeedFactor(controller->vehicleSpeed);
   if (k == 0) return;

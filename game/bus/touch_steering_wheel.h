@@ -13,11 +13,11 @@
 
 namespace game {
 
-class MainGameplay;
+class DriveControls;
 
 class TouchSteeringWheel : public engine::Component {
  public:
-  engine::Ref<MainGameplay> main;  // from data or found at creation
+  engine::Ref<DriveControls> main;  // from data or found at creation
   bool visible = true;
   float maximumAngle = 500;  // degrees each side
   float wheelSize = 256;     // pixels; replaced before the first frame by the screen width

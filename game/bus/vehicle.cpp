@@ -4,12 +4,15 @@
 // collisions, sounds and other body effects).
 #include "game/bus/vehicle.h"
 
+#include <optional>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/vehicle/axles.h"
+#include "game/bus/bus_reports.h"
 #include "game/bus/door.h"
 #include "game/bus/mirror.h"
 #include "game/bus/vehicle_controller.h"
@@ -17,8 +20,6 @@
 #include "game/bus/vehicle_light.h"
 #include "game/bus/wipers.h"
 #include "game/profile/level.h"
-#include "game/gameplay/main_gameplay.h"
-#include "game/gameplay/route.h"
 
 namespace game {
 
@@ -41,9 +42,8 @@ void Vehicle::Start() {
 
   // The countdown to the first stop.
   if (Level::free_ride == 0)
-    if (MainGameplay* m = main.get())
-      if (const Route* r = m->route.get(); r && !r->stations_time.empty())
-        m->sec_to_next_stop = r->stations_time.front();
+    if (BusReports* m = main.get())
+      if (const std::optional<int> first = m->LegAllowance(0)) m->StartLeg(*first);
 
   last_update_crash = vehicle_detail::Now();
   prevPosition = transform().position();
@@ -62,8 +62,8 @@ void Vehicle::FixedUpdate() {
 }
 
 float Vehicle::Speed() const {
-  if (const MainGameplay* m = main.get())
-    if (const VehicleController* c = m->vController.get()) return c->vehicleSpeed;
+  if (const BusReports* m = main.get())
+    if (const VehicleController* c = m->Controller()) return c->vehicleSpeed;
   return 0;
 }
 

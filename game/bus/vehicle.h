@@ -24,8 +24,9 @@ class Transform;
 namespace game {
 
 class Door;
-class MainGameplay;
+class BusReports;
 class Mirror;
+class StopZone;
 class VehicleLight;
 class Wipers;
 
@@ -33,9 +34,10 @@ class Vehicle : public engine::Component {
  public:
   static constexpr int kSeatGroups = 7;
 
-  // Wiring (run time): the scene's gameplay controller, set by the drive set-up right after
-  // the bus is created; the axle set on the same object, taken at creation.
-  engine::Ref<MainGameplay> main;
+  // Wiring (run time): the drive the bus reports to (the scene's gameplay controller), set
+  // by the drive set-up right after the bus is created; the axle set on the same object,
+  // taken at creation.
+  engine::Ref<BusReports> main;
   engine::Ref<engine::Axles> axles;
 
   // Bus-stop state (run time).
@@ -175,6 +177,8 @@ class Vehicle : public engine::Component {
   void StepBodyEffects();
   void StepKneeling();
 
+  // The stop whose zone the bus is in, if the zone belongs to one.
+  StopZone* CurrentStop() const;
   void OpenDoorsAtStop();
   void CloseDoorsAtStop();
   void SpawnAlightingFigure(int tip);

@@ -1,5 +1,7 @@
 // The rest of the bus body: kneeling at stops, collisions (sparks and the crash report),
 // odometer, air-brake hiss, exhaust smoke, horn, wipers switch, mirrors and interior rain.
+#include <cmath>
+
 #include "engine/assets/object_template.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -9,13 +11,13 @@
 #include "engine/vehicle/axles.h"
 #include "game/bus/cam_interior.h"
 #include "game/bus/cam_mouse_orbit.h"
+#include "game/bus/bus_reports.h"
 #include "game/bus/camera_control.h"
 #include "game/bus/mirror.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_detail.h"
 #include "game/bus/wipers.h"
 #include "game/profile/level.h"
-#include "game/gameplay/main_gameplay.h"
 
 namespace game {
 
@@ -67,13 +69,13 @@ void Vehicle::OnCollisionEnter(const engine::Collision& collision) {
     if (Level::free_ride != 0) continue;
     const float now = vehicle_detail::Now();
     if (now - last_update_crash <= kCrashInterval) continue;
-    MainGameplay* const m = main.get();
+    BusReports* const m = main.get();
     if (!m) continue;
     vehicle_detail::Guarded(*this, "MainGameplay.Crash", [m] { m->Crash(); });
     last_update_crash = now;
     if (passengers_onboard > 0)
       vehicle_detail::Guarded(*this, "MainGameplay.PlayScarySounds", [m] { m->PlayScarySounds(); });
-    if (CameraControl* cam = m->main_camera.get()) {
+    if (CameraControl* cam = m->Camera()) {
       const CamInterior* interior = cam->m_camInt.get();
       if (!(interior && interior->enabled()))
         if (CamMouseOrbit* orbit = cam->m_scrMouseOrbit.get()) orbit->shake = kCrashShake;
@@ -97,10 +99,12 @@ void Vehicle::StepBodyEffects() {
   distance += glm::distance(position, prevPosition);
   prevPosition = position;
 
-  // One air-brake hiss after each stop from speed.
+  // One air-brake hiss after each stop from speed, forwards or in reverse: a bus reversing
+  // at 3 km/h is not at rest.
   const float speed = Speed();
-  if (speed > kAirArmSpeed) air_trigger_speed = true;
-  if (speed < kRestSpeed && air_trigger_speed) {
+  const float pace = std::abs(speed);
+  if (pace > kAirArmSpeed) air_trigger_speed = true;
+  if (pace < kRestSpeed && air_trigger_speed) {
     if (!sounds_air.empty()) {
       const int i = engine::Random::Range(0, static_cast<int>(sounds_air.size()));
       vehicle_detail::Play(sounds_air[static_cast<size_t>(i)]);
@@ -139,7 +143,7 @@ void Vehicle::SwitchMirrors(bool on) {
 }
 
 void Vehicle::SwitchRain(bool on) {
-  if (MainGameplay* m = main.get(); m && m->fx_weather) vehicle_detail::SetShown(m->rainInt, on);
+  if (BusReports* m = main.get()) m->ShowInteriorRain(on);
 }
 
 }  // namespace game

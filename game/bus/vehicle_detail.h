@@ -1,8 +1,7 @@
 #pragma once
 // Small helpers shared by the bus-body sources: null-safe HUD toggles and sounds (a scene
 // may leave a HUD widget or a sound out; the bus's step must go on without it), the game
-// clock as the bus's float timestamps, guarded calls into other components, and the call
-// into a level crossing, which only some builds of the crossing offer.
+// clock as the bus's float timestamps, and guarded calls into other components.
 #include <exception>
 #include <string>
 #include <string_view>
@@ -43,12 +42,6 @@ void Guarded(const engine::Component& bus, std::string_view what, F&& call) {
   } catch (const std::exception& e) {
     engine::Log::Errorf("{} on '{}': {} failed: {}", bus.typeName(), bus.name(), what, e.what());
   }
-}
-
-// Starts a level crossing's closing sequence.
-template <class C>
-void StartCrossing(C& crossing) {
-  if constexpr (requires { crossing.Initiate(); }) crossing.Initiate();
 }
 
 }  // namespace game::vehicle_detail

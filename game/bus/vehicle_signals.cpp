@@ -5,11 +5,10 @@
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_detail.h"
 #include "game/bus/vehicle_light.h"
-#include "game/gameplay/main_gameplay.h"
+#include "game/bus/bus_reports.h"
 
 namespace game {
 
-using vehicle_detail::SetShown;
 
 namespace {
 
@@ -62,10 +61,7 @@ int Vehicle::HeadlightSwitch() {
 void Vehicle::TurnSignals(int dir) {
   if (hazards) {
     Hazards();
-    if (MainGameplay* m = main.get()) {
-      SetShown(m->hazards_off, true);
-      SetShown(m->hazards_on, false);
-    }
+    if (BusReports* m = main.get()) m->ShowHazards(false);
   }
   if (dir == 1) {
     Blinkers(-1, false);
@@ -94,18 +90,14 @@ void Vehicle::Hazards() {
 }
 
 void Vehicle::Blinkers(int dir, bool b) {
-  using Sprite = engine::Ref<engine::Object>;
-  MainGameplay* const m = main.get();
-  const auto hud = [m](Sprite MainGameplay::*field) { return m ? m->*field : Sprite{}; };
+  BusReports* const m = main.get();
   const auto left = [&](bool lit) {
     TurnAll(blinkers_left, lit);
-    SetShown(hud(&MainGameplay::sprite_blink_left_on), lit);
-    SetShown(hud(&MainGameplay::sprite_blink_left_off), !lit);
+    if (m) m->ShowBlinker(-1, lit);
   };
   const auto right = [&](bool lit) {
     TurnAll(blinkers_right, lit);
-    SetShown(hud(&MainGameplay::sprite_blink_right_on), lit);
-    SetShown(hud(&MainGameplay::sprite_blink_right_off), !lit);
+    if (m) m->ShowBlinker(1, lit);
   };
   if (dir == -1) {
     left(b);
@@ -122,10 +114,7 @@ void Vehicle::Blinkers(int dir, bool b) {
 void Vehicle::HazardLights(bool on) {
   TurnAll(blinkers_left, on);
   TurnAll(blinkers_right, on);
-  if (MainGameplay* m = main.get()) {
-    SetShown(m->hazards_on, on);
-    SetShown(m->hazards_off, !on);
-  }
+  if (BusReports* m = main.get()) m->ShowHazards(on);
 }
 
 void Vehicle::StepBlinkers() {

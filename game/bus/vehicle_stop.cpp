@@ -1,24 +1,25 @@
 // The bus-stop cycle from the bus's side: the zone, arrival at rest, the doors button (open,
 // then close), boarding into the seat groups, alighting one figure a second through the
 // "exitpass" pool, and the departure once door 0 is nearly shut.
+#include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/pool/spawn_pool.h"
-#include "engine/ui/play_animation.h"
 #include "game/ads/ads_manager.h"
+#include "game/bus/alighting_figure.h"
+#include "game/bus/bus_reports.h"
 #include "game/bus/door.h"
+#include "game/bus/level_crossing.h"
+#include "game/bus/stop_zone.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_detail.h"
-#include "game/gameplay/bus_stop.h"
 #include "game/profile/level.h"
-#include "game/gameplay/main_gameplay.h"
-#include "game/gameplay/pasager.h"
-#include "game/gameplay/route.h"
-#include "game/traffic/cale_ferata.h"
 
 namespace game {
 
@@ -41,21 +42,20 @@ void Vehicle::OnTriggerEnter(engine::Collider& other) {
     bus_stop = &other.object();
   } else if (other.CompareTag("initiate_caleferata") && Level::multiplayer == 0) {
     if (const engine::Transform* parent = other.transform().parent())
-      if (CaleFerata* crossing = parent->object().GetComponent<CaleFerata>())
-        Guarded(*this, "CaleFerata.Initiate",
-                [crossing] { vehicle_detail::StartCrossing(*crossing); });
+      if (LevelCrossing* crossing = parent->object().GetComponent<LevelCrossing>())
+        Guarded(*this, "CaleFerata.Initiate", [crossing] { crossing->Initiate(); });
   }
 }
 
 void Vehicle::OnTriggerExit(engine::Collider& other) {
   if (other.CompareTag("Bus_Stop")) {
     entered_bus_collider = false;
-    if (MainGameplay* m = main.get()) SetShown(m->Panel_Doors, false);
+    if (BusReports* m = main.get()) m->ShowDoorsButton(false, false);
     bus_stop.reset();
     entered_bus_stop = false;
   }
   if (Level::free_ride != 0) return;
-  MainGameplay* const m = main.get();
+  BusReports* const m = main.get();
   if (!m) return;
   const bool red = other.CompareTag("semaforOff");
   const bool green = other.CompareTag("semaforOn");
@@ -70,13 +70,19 @@ void Vehicle::OnTriggerExit(engine::Collider& other) {
   last_update_red = now;
 }
 
+StopZone* Vehicle::CurrentStop() const {
+  return bus_stop ? bus_stop->GetComponentInParent<StopZone>() : nullptr;
+}
+
 void Vehicle::CheckArrival() {
-  if (!entered_bus_collider || Speed() >= 1) return;
+  // At rest going either way: rolling backwards through a zone is not arriving.
+  if (!entered_bus_collider || std::abs(Speed()) >= 1) return;
+  BusReports* const m = main.get();
+  // A served stop, or one that is not next on the route, offers nothing; the bus may still
+  // come to rest there, so it is asked again while the bus stays in the zone.
+  if (const StopZone* stop = CurrentStop(); m && stop && !m->OffersDoors(*stop)) return;
   entered_bus_collider = false;
-  if (MainGameplay* m = main.get()) {
-    SetShown(m->Panel_Doors, true);
-    if (engine::UiPlayAnimation* anim = m->btn_doors_anim.get()) anim->Play(true);
-  }
+  if (m) m->ShowDoorsButton(true, true);
   entered_bus_stop = true;
 }
 
@@ -89,33 +95,26 @@ void Vehicle::BusDoors() {
 }
 
 void Vehicle::OpenDoorsAtStop() {
-  MainGameplay* const m = main.get();
+  BusReports* const m = main.get();
   if (m) Guarded(*this, "MainGameplay.BusStop(true)", [m] { m->BusStop(true); });
   bus_doors_opened = true;
 
   // The next leg's allowance; past the last entry the previous one stays.
-  if (m) {
-    ++m->current_bus_station;
-    if (const Route* r = m->route.get())
-      if (m->current_bus_station >= 0 &&
-          m->current_bus_station < static_cast<int>(r->stations_time.size()))
-        sec_to_next = r->stations_time[static_cast<size_t>(m->current_bus_station)];
-  }
+  if (m)
+    if (const std::optional<int> next = m->LegAllowance(m->AdvanceStop())) sec_to_next = *next;
 
   for (const auto& d : doors)
     if (Door* door = d.get()) door->Open();
   suspensions_dir = -1;
   vehicle_detail::Play(sound_door_open);
 
-  BusStop* const stop = bus_stop ? bus_stop->GetComponentInParent<BusStop>() : nullptr;
-  const bool final_stop = stop && stop->final_stop;
+  StopZone* const stop = CurrentStop();
+  const bool final_stop = stop && stop->IsFinalStop();
+  if (stop) stop->MarkServed();
   if (stop && !final_stop)
     Guarded(*this, "BusStop.PassengersGo", [&] { stop->PassengersGo(this); });
 
-  if (m) {
-    m->tot_passengers += kBoardingGroup;
-    if (m->sec_to_next_stop >= 0) ++m->tot_routes_on_time;
-  }
+  if (m) m->CountBoarding(kBoardingGroup);
 
   // The first figure steps off a second after the doors start to open, not at once.
   if (final_stop) {
@@ -131,21 +130,18 @@ void Vehicle::OpenDoorsAtStop() {
   }
 
   vehicle_detail::Play(sound_passengers);
-  if (m) {
-    SetShown(m->panel_cinematic_down, true);
-    SetShown(m->panel_cinematic_up, true);
-  }
+  if (m) m->ShowLetterbox(true);
 }
 
 void Vehicle::CloseDoorsAtStop() {
   for (const auto& d : doors)
     if (Door* door = d.get()) door->Close();
   suspensions_dir = 1;
-  MainGameplay* const m = main.get();
-  if (m) SetShown(m->Panel_Doors, false);
+  BusReports* const m = main.get();
+  if (m) m->ShowDoorsButton(false, false);
   vehicle_detail::Play(sound_door_close);
   engine::Log::Info("Door close..............");
-  engine::Log::Info("Current :" + std::to_string(m ? m->current_bus_station : 0));
+  engine::Log::Info("Current :" + std::to_string(m ? m->StopsReached() : 0));
 
   // No advert on the very first route of the first map.
   if (Level::map != 0 || Level::route != 0) {
@@ -179,10 +175,10 @@ void Vehicle::CheckDeparture() {
   closedoors = false;
   entered_bus_stop = false;
   bus_doors_opened = false;
-  if (MainGameplay* m = main.get()) {
+  if (BusReports* m = main.get()) {
     // The stop is judged on the leg just finished; only then does the next leg start.
     Guarded(*this, "MainGameplay.BusStop(false)", [m] { m->BusStop(false); });
-    m->sec_to_next_stop = sec_to_next;
+    m->StartLeg(sec_to_next);
   }
 }
 
@@ -191,10 +187,9 @@ void Vehicle::AddPassengerSitDown(int tip) {
   ++temp_entered;
   if (temp_entered >= kBoardingGroup) {
     temp_entered = 0;
-    if (MainGameplay* m = main.get()) {
-      SetShown(m->sprite_doors_open, false);
-      SetShown(m->sprite_doors_close, true);
-      SetShown(m->Panel_Doors, true);
+    if (BusReports* m = main.get()) {
+      m->ShowDoorsFace(true);
+      m->ShowDoorsButton(true, false);
     }
     vehicle_detail::Stop(sound_passengers);
   }
@@ -259,17 +254,17 @@ void Vehicle::SpawnAlightingFigure(int tip) {
       pool->Spawn("exitpasager" + std::to_string(tip), at.position(), at.rotation());
   if (!figure) return;  // the pool has said why
   // The pooled object is the figure's root; the passenger itself may sit on a child.
-  Pasager* const p = figure->object().GetComponentInChildren<Pasager>(true);
+  AlightingFigure* const p = figure->object().GetComponentInChildren<AlightingFigure>(true);
   if (!p) {
     engine::Log::Warningf("Vehicle '{}': alighting figure '{}' has no Pasager", name(),
                           figure->object().name());
     return;
   }
-  for (size_t i = 0; i < 4 && i < exit_steps.size() && i < p->path_points.size(); ++i)
+  std::vector<engine::Vec3> steps;
+  for (size_t i = 0; i < 4 && i < exit_steps.size(); ++i)
     if (const engine::Object* step = exit_steps[i].get())
-      if (engine::Object* point = p->path_points[i].get())
-        point->transform().SetPosition(step->transform().position());
-  Guarded(*this, "Pasager.ExitBus", [p] { p->ExitBus(); });
+      steps.push_back(step->transform().position());
+  Guarded(*this, "Pasager.ExitBus", [p, &steps] { p->ExitAlong(steps); });
 }
 
 }  // namespace game

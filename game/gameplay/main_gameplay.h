@@ -6,6 +6,8 @@
 // it writes into the player profile. Pause, the tutorial pages, the engine start and the
 // HUD's button faces are its operations too.
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/bus/drive_controls.h"
 
 namespace engine {
 class AudioSource;
@@ -37,7 +40,7 @@ class TouchSteeringWheel;
 class Vehicle;
 class VehicleController;
 
-class MainGameplay : public engine::Component {
+class MainGameplay : public DriveControls {
  public:
   using ObjRef = engine::Ref<engine::Object>;
   using LabelRef = engine::Ref<engine::UiLabel>;
@@ -135,22 +138,41 @@ class MainGameplay : public engine::Component {
   void DrivingModeSet();
 
   // Called by the bus, the police car and the driver input.
-  void BusStop(bool on);
-  void Crash();
-  void PlayScarySounds();
-  void PopupXP(const std::string& msg, int col, int xps);
-  void WinFail(bool win, const std::string& msg);
-  void Pause(bool on);
-  void Tutorial(bool close_tutorial);
-  void ShowMultiplayerStats();
-  void StartEngine();
-  void OnRewardXpBonus();
-  void PassLevelAds();
+  void BusStop(bool on) override;
+  void Crash() override;
+  void PlayScarySounds() override;
+  void PopupXP(const std::string& msg, int col, int xps) override;
+  void WinFail(bool win, const std::string& msg) override;
+  void Pause(bool on) override;
+  void Tutorial(bool close_tutorial) override;
+  void ShowMultiplayerStats() override;
+  void StartEngine() override;
+  void OnRewardXpBonus() override;
+  void PassLevelAds() override;
 
   // HUD button faces.
-  void TurnSignals(int dir);
-  void HeadlightsPhase(int p);
-  void AutoGearSwitch(int g);
+  void TurnSignals(int dir) override;
+  void HeadlightsPhase(int p) override;
+  void AutoGearSwitch(int g) override;
+
+  // What the bus and the driver's controls ask of the drive (main_gameplay_bus.cpp).
+  VehicleController* Controller() const override;
+  CameraControl* Camera() const override;
+  Vehicle* Bus() const override;
+  bool Started() const override { return go; }
+  int DriveXp() const override { return xp_points; }
+  bool OffersDoors(const StopZone& stop) const override;
+  int StopsReached() const override { return current_bus_station; }
+  std::optional<int> LegAllowance(int leg) const override;
+  int AdvanceStop() override;
+  void CountBoarding(int passengers) override;
+  void StartLeg(int seconds) override { sec_to_next_stop = seconds; }
+  void ShowDoorsButton(bool shown, bool attention) override;
+  void ShowDoorsFace(bool close) override;
+  void ShowLetterbox(bool shown) override;
+  void ShowBlinker(int side, bool lit) override;
+  void ShowHazards(bool on) override;
+  void ShowInteriorRain(bool on) override;
 
   // The countdown as the HUD shows it: "-01:15", "00:05", "100:00".
   static std::string FormatCountdown(int seconds);
@@ -256,6 +278,15 @@ class MainGameplay : public engine::Component {
   // Shows a pop-up; without a pop-up in the scene a red one still counts as a mistake.
   void RaisePopup(const std::string& msg, int col);
   engine::Color PopupRed() const;
+
+  // The panels a pause hides, as they were when it began.
+  struct PausedView {
+    std::vector<std::pair<ObjRef, bool>> shown;
+    bool wheel_visible = false;
+    static PausedView Capture(const MainGameplay& g);
+    void Restore(MainGameplay& g) const;
+  };
+  std::optional<PausedView> paused_view_;
 
   float brake_level_ = 0;                // the brake meter's value, kept without its slider too
   engine::RoutineId panel_routine_ = 0;  // the end panel waiting to be shown, if any

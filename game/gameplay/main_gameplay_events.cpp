@@ -195,9 +195,27 @@ void MainGameplay::PassLevelAds() {
   Analytics([](AnalyticsLogger& a) { a.LevelSuccessAds(); });
 }
 
+MainGameplay::PausedView MainGameplay::PausedView::Capture(const MainGameplay& g) {
+  PausedView view;
+  for (const ObjRef& panel : {g.Panel_Dashboard, g.Panel_Left, g.Panel_Right, g.Panel_Doors,
+                              g.btn_steer_left, g.btn_steer_right, g.automatic_gearbox,
+                              g.manual_gearbox})
+    if (const engine::Object* o = panel.get()) view.shown.emplace_back(panel, o->activeSelf());
+  if (const TouchSteeringWheel* wheel = g.steering_wheel.get()) view.wheel_visible = wheel->visible;
+  return view;
+}
+
+void MainGameplay::PausedView::Restore(MainGameplay& g) const {
+  for (const auto& [panel, was_shown] : shown) hud::Show(panel, was_shown);
+  if (TouchSteeringWheel* wheel = g.steering_wheel.get()) wheel->visible = wheel_visible;
+}
+
 void MainGameplay::Pause(bool on) {
   paused = on;
   if (on) {
+    // What was on screen comes back as it was: the doors button mid-boarding, the tutorial
+    // or the steering choice over a hidden dashboard, reverse on the automatic gearbox.
+    if (!paused_view_) paused_view_ = PausedView::Capture(*this);
     engine::Time::SetTimeScale(0);
     engine::AudioListener::SetVolume(0);
     HideMainPanels(false);
@@ -208,8 +226,13 @@ void MainGameplay::Pause(bool on) {
   hud::Show(Panel_Pause, false);
   engine::Time::SetTimeScale(1);
   engine::AudioListener::SetVolume(1);
-  HideMainPanels(true);
-  SetGUISteering();
+  if (paused_view_) {
+    paused_view_->Restore(*this);
+    paused_view_.reset();
+  } else {
+    HideMainPanels(true);
+    SetGUISteering();
+  }
 }
 
 void MainGameplay::Tutorial(bool close_tutorial) {

@@ -357,6 +357,8 @@ void MainGameplay::OnEnable() {
   hud::Show(sprite_gas, auto_engine);
   hud::Show(sprite_brake, auto_engine);
   hud::Show(sprite_start_engine, !auto_engine);
+  // A free ride has no leg to count down.
+  if (Level::free_ride != 0) hud::Show(timer_single_player, false);
   if (Level::multiplayer != 0) {
     hud::Show(timer_single_player, false);
     hud::Show(pause_btn_restart, false);

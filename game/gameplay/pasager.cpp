@@ -31,6 +31,12 @@ void Pasager::ExitBus() {
   if (path_follow) path_follow->StartMove();
 }
 
+void Pasager::ExitAlong(const std::vector<engine::Vec3>& steps) {
+  for (size_t i = 0; i < steps.size() && i < 4 && i < path_points.size(); ++i)
+    if (engine::Object* point = path_points[i].get()) point->transform().SetPosition(steps[i]);
+  ExitBus();
+}
+
 void Pasager::LateUpdate() {
   if (exit_bus) {
     if (!Near(object(), path_points, 3)) return;

@@ -13,10 +13,11 @@
 #include "engine/core/ref.h"
 #include "engine/motion/animation.h"
 #include "engine/motion/waypoint_mover.h"
+#include "game/bus/alighting_figure.h"
 
 namespace game {
 
-class Pasager : public engine::Component {
+class Pasager : public AlightingFigure {
  public:
   std::int32_t tip_pasager = 0;  // the passenger's kind, handed to the bus on sitting down
   bool exit_bus = false;         // true for a figure leaving the bus, false for one boarding
@@ -35,6 +36,8 @@ class Pasager : public engine::Component {
   void GoToBus(engine::Ref<engine::Object> v);
   // Leaves the bus along the path that the bus has laid out.
   void ExitBus();
+  // Lays path points 0..3 over the bus's exit steps, then leaves the bus.
+  void ExitAlong(const std::vector<engine::Vec3>& steps) override;
 
   void LateUpdate() override;
 

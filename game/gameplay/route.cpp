@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "game/gameplay/bus_stop.h"
 #include "game/gameplay/fast_loader.h"
 
 namespace game {
@@ -42,6 +43,7 @@ void Route::Start() {
   std::vector<engine::Ref<engine::Object>> found;
   CollectActive(transform(), found);
   bool reported = false;
+  int next_index = 0;  // career stops in route order: the hierarchy's order
   for (const engine::Ref<engine::Object>& ref : found) {
     engine::Object* placeholder = ref.get();
     if (!placeholder || placeholder == &object() || !IsStopPlaceholder(placeholder->name()))
@@ -65,6 +67,9 @@ void Route::Start() {
     if (!stop) continue;  // Instantiate has said why; the placeholder stays
     stop->transform().SetLocalScale(scale);
     stop->SetName(stop_name);
+    if (stop_name != "Bus_Stop_MP")
+      if (BusStop* bus_stop = stop->GetComponentInChildren<BusStop>(true))
+        bus_stop->route_index = next_index++;
     engine().DestroyImmediate(*placeholder);
   }
 }

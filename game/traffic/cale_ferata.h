@@ -6,10 +6,11 @@
 #include "engine/assets/reflection.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/bus/level_crossing.h"
 
 namespace game {
 
-class CaleFerata : public engine::Component {
+class CaleFerata : public LevelCrossing {
  public:
   // The stop triggers across the road (objects carrying a trigger Collider); their tag tells
   // traffic whether to wait.
@@ -26,6 +27,10 @@ class CaleFerata : public engine::Component {
   bool open_barriers = false;
   bool train_go = false;
   bool traffic_go = true;  // cars may cross; true until the sequence starts
+
+  // The bus's approach. The sequence itself comes with the crossing's own work; until then
+  // the call is made and does nothing.
+  void Initiate() override {}
 
   template <class F>
   static void Reflect(F& f) {

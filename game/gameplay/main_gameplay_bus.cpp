@@ -1,0 +1,90 @@
+// What the drive answers the bus and the driver's controls: the bus's controller and camera,
+// which stop may be served, the route's leg allowances and the stop bookkeeping, and the HUD
+// faces the bus's state shows on.
+#include <optional>
+
+#include "engine/core/object.h"
+#include "engine/ui/play_animation.h"
+#include "game/bus/camera_control.h"
+#include "game/bus/stop_zone.h"
+#include "game/bus/vehicle.h"
+#include "game/bus/vehicle_controller.h"
+#include "game/gameplay/hud_util.h"
+#include "game/gameplay/main_gameplay.h"
+#include "game/gameplay/route.h"
+#include "game/profile/level.h"
+
+namespace game {
+
+VehicleController* MainGameplay::Controller() const {
+  return vController.get();
+}
+
+CameraControl* MainGameplay::Camera() const {
+  return main_camera.get();
+}
+
+Vehicle* MainGameplay::Bus() const {
+  return vehicle.get();
+}
+
+bool MainGameplay::OffersDoors(const StopZone& stop) const {
+  // A stop is used once; a multiplayer room's stops come back refilled as new stops and are
+  // served in any order.
+  if (stop.Served()) return false;
+  if (Level::multiplayer != 0 || stop.RouteIndex() < 0) return true;
+  return stop.RouteIndex() == current_bus_station;
+}
+
+std::optional<int> MainGameplay::LegAllowance(int leg) const {
+  const Route* r = route.get();
+  if (!r || leg < 0 || leg >= static_cast<int>(r->stations_time.size())) return std::nullopt;
+  return r->stations_time[static_cast<size_t>(leg)];
+}
+
+int MainGameplay::AdvanceStop() {
+  return ++current_bus_station;
+}
+
+void MainGameplay::CountBoarding(int passengers) {
+  tot_passengers += passengers;
+  // Judged at the doors: the leg's time had not run out on arrival.
+  if (sec_to_next_stop >= 0) ++tot_routes_on_time;
+}
+
+void MainGameplay::ShowDoorsButton(bool shown, bool attention) {
+  hud::Show(Panel_Doors, shown);
+  if (attention)
+    if (engine::UiPlayAnimation* anim = btn_doors_anim.get()) anim->Play(true);
+}
+
+void MainGameplay::ShowDoorsFace(bool close) {
+  hud::Show(sprite_doors_open, !close);
+  hud::Show(sprite_doors_close, close);
+}
+
+void MainGameplay::ShowLetterbox(bool shown) {
+  hud::Show(panel_cinematic_down, shown);
+  hud::Show(panel_cinematic_up, shown);
+}
+
+void MainGameplay::ShowBlinker(int side, bool lit) {
+  if (side < 0) {
+    hud::Show(sprite_blink_left_on, lit);
+    hud::Show(sprite_blink_left_off, !lit);
+  } else {
+    hud::Show(sprite_blink_right_on, lit);
+    hud::Show(sprite_blink_right_off, !lit);
+  }
+}
+
+void MainGameplay::ShowHazards(bool on) {
+  hud::Show(hazards_on, on);
+  hud::Show(hazards_off, !on);
+}
+
+void MainGameplay::ShowInteriorRain(bool on) {
+  if (fx_weather) hud::Show(rainInt, on);
+}
+
+}  // namespace game
