@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/run_state.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/run_state.h"
 #include "engine/platform/application.h"
 #include "engine/services/services_module.h"
 #include "game/ads/ads_manager.h"
@@ -29,6 +29,83 @@ bool InputController::gearPressed = false;
 bool InputController::blinkerPressed = false;
 bool InputController::seatbeltPressed = false;
 KB_RUN_STATE(InputController::RestartPressed)
+
+std::string_view ButtonRoleFlag(ButtonRole role) {
+  using R = ButtonRole;
+  switch (role) {
+    case R::None:
+      return "";
+    case R::Accelerate:
+      return "accelerate";
+    case R::Brake:
+      return "brake";
+    case R::SteerLeft:
+      return "steer_left";
+    case R::SteerRight:
+      return "steer_right";
+    case R::StartEngine:
+      return "start_engine";
+    case R::BusDoors:
+      return "bus_doors";
+    case R::GearDrive:
+      return "gear_drive";
+    case R::GearReverse:
+      return "gear_reverse";
+    case R::GearUp:
+      return "gear_up";
+    case R::GearDown:
+      return "gear_down";
+    case R::Pause:
+      return "pause";
+    case R::Camera:
+      return "camera";
+    case R::BlinkLeft:
+      return "blink_left";
+    case R::BlinkRight:
+      return "blink_right";
+    case R::LightsSwitch:
+      return "lights_switch";
+    case R::Wipers:
+      return "wipers";
+    case R::PauseResume:
+      return "pause_btn_resume";
+    case R::PauseRestart:
+      return "pause_btn_restart";
+    case R::PauseMainMenu:
+      return "pause_btn_mainmenu";
+    case R::OptionsTilt:
+      return "options_tilt";
+    case R::OptionsButtons:
+      return "options_buttons";
+    case R::OptionsWheels:
+      return "options_wheels";
+    case R::TutorialSkip:
+      return "tut_skip";
+    case R::TutorialNext:
+      return "tut_next";
+    case R::NextLevel:
+      return "wf_btn_nextlevel";
+    case R::ShareFirst:
+      return "share_google";
+    case R::ShareSecond:
+      return "share_facebook";
+    case R::PauseMoreGames:
+      return "pause_more_games";
+    case R::ShowPlayers:
+      return "mp_show_players";
+    case R::Horn:
+      return "horn";
+    case R::Hazards:
+      return "hazards";
+    case R::BonusXp:
+      return "bonusAdsXp";
+    case R::PassLevel:
+      return "passLevel";
+    case R::Seatbelt:
+      return "seatbelt";
+  }
+  return "";
+}
 
 namespace {
 
@@ -69,6 +146,7 @@ bool InputController::CheckSomethingPressed() {
 }
 
 void InputController::Awake() {
+  role_ = RoleFromFlags();
   if (!main) main = FindSceneGameplay();
   if (!main)
     engine::Log::Errorf(
@@ -110,131 +188,215 @@ void InputController::LoadThroughLoadingScene() {
   engine().scenes().LoadScene(kLoadingScene);
 }
 
+ButtonRole InputController::RoleFromFlags() const {
+  using R = ButtonRole;
+  // The order the flags are read in: the first one set wins.
+  const std::pair<bool, ButtonRole> flags[] = {
+      {accelerate, R::Accelerate},
+      {brake, R::Brake},
+      {steer_left, R::SteerLeft},
+      {steer_right, R::SteerRight},
+      {start_engine, R::StartEngine},
+      {bus_doors, R::BusDoors},
+      {gear_drive, R::GearDrive},
+      {gear_reverse, R::GearReverse},
+      {gear_up, R::GearUp},
+      {gear_down, R::GearDown},
+      {pause, R::Pause},
+      {camera, R::Camera},
+      {blink_left, R::BlinkLeft},
+      {blink_right, R::BlinkRight},
+      {lights_switch, R::LightsSwitch},
+      {wipers, R::Wipers},
+      {pause_btn_resume, R::PauseResume},
+      {pause_btn_restart, R::PauseRestart},
+      {pause_btn_mainmenu, R::PauseMainMenu},
+      {options_tilt, R::OptionsTilt},
+      {options_buttons, R::OptionsButtons},
+      {options_wheels, R::OptionsWheels},
+      {tut_skip, R::TutorialSkip},
+      {tut_next, R::TutorialNext},
+      {wf_btn_nextlevel, R::NextLevel},
+      {share_google, R::ShareFirst},
+      {share_facebook, R::ShareSecond},
+      {pause_more_games, R::PauseMoreGames},
+      {mp_show_players, R::ShowPlayers},
+      {horn, R::Horn},
+      {hazards, R::Hazards},
+      {bonusAdsXp, R::BonusXp},
+      {passLevel, R::PassLevel},
+      {seatbelt, R::Seatbelt},
+  };
+  for (const auto& [set, role] : flags)
+    if (set) return role;
+  return R::None;
+}
+
 void InputController::OnPress(bool isDown) {
   const bool press = isDown;
   const bool release = !isDown;
+  // A button made in code may get its flag after it woke.
+  if (role_ == ButtonRole::None) role_ = RoleFromFlags();
 
-  if (accelerate) {
-    DriveControls* gameplay = Gameplay("accelerate");
-    if (!gameplay) return;
-    if (press && !gameplay->Started()) return;  // the drive has not started yet
-    if (VehicleController* c = gameplay->Controller()) c->gas = press ? 1.0f : 0.0f;
-    gasPressed = press;
-  } else if (brake) {
-    if (VehicleController* c = Controller("brake")) c->brakeValue = press ? 1.0f : 0.0f;
-    if (Vehicle* bus = Bus("brake")) bus->StopLights(press);
-    brakePressed = press;
-  } else if (steer_left) {
-    goLeft = leftPressed = press;
-    if (release)
-      if (VehicleController* c = Controller("steer_left")) c->steer = 0;
-  } else if (steer_right) {
-    goRight = rightPressed = press;
-    if (release)
-      if (VehicleController* c = Controller("steer_right")) c->steer = 0;
-  } else if (start_engine) {
-    if (press)
-      if (DriveControls* g = Gameplay("start_engine")) g->StartEngine();
-  } else if (bus_doors) {
-    if (press)
-      if (Vehicle* bus = Bus("bus_doors")) bus->BusDoors();
-  } else if (gear_drive || gear_reverse) {
-    if (press)
-      if (DriveControls* g = Gameplay("gear")) g->AutoGearSwitch(gear_drive ? 1 : -1);
-    gearPressed = press;
-  } else if (gear_up || gear_down) {
-    if (press) {
-      if (VehicleController* c = Controller("gear")) gear_up ? c->ManualUp() : c->ManualDown();
-      direction_manual = gear_up ? 1 : -1;
+  using R = ButtonRole;
+  switch (role_) {
+    case R::Accelerate: {
+      DriveControls* gameplay = Gameplay("accelerate");
+      if (!gameplay) return;
+      if (press && !gameplay->Started()) return;  // the drive has not started yet
+      if (VehicleController* c = gameplay->Controller()) c->gas = press ? 1.0f : 0.0f;
+      gasPressed = press;
+      break;
     }
-    gearPressed = press;
-  } else if (pause) {
-    if (press)
-      if (DriveControls* g = Gameplay("pause")) g->Pause(true);
-  } else if (camera) {
-    if (press)
-      if (DriveControls* g = Gameplay("camera")) {
-        if (CameraControl* cam = g->Camera())
-          cam->Next();
-        else
-          engine::Log::Errorf("InputController on '{}' (camera): no main camera", name());
+    case R::Brake:
+      if (VehicleController* c = Controller("brake")) c->brakeValue = press ? 1.0f : 0.0f;
+      if (Vehicle* bus = Bus("brake")) bus->StopLights(press);
+      brakePressed = press;
+      break;
+    case R::SteerLeft:
+      goLeft = leftPressed = press;
+      if (release)
+        if (VehicleController* c = Controller("steer_left")) c->steer = 0;
+      break;
+    case R::SteerRight:
+      goRight = rightPressed = press;
+      if (release)
+        if (VehicleController* c = Controller("steer_right")) c->steer = 0;
+      break;
+    case R::StartEngine:
+      if (press)
+        if (DriveControls* g = Gameplay("start_engine")) g->StartEngine();
+      break;
+    case R::BusDoors:
+      if (press)
+        if (Vehicle* bus = Bus("bus_doors")) bus->BusDoors();
+      break;
+    case R::GearDrive:
+    case R::GearReverse:
+      if (press)
+        if (DriveControls* g = Gameplay("gear")) g->AutoGearSwitch(role_ == R::GearDrive ? 1 : -1);
+      gearPressed = press;
+      break;
+    case R::GearUp:
+    case R::GearDown:
+      if (press) {
+        if (VehicleController* c = Controller("gear"))
+          role_ == R::GearUp ? c->ManualUp() : c->ManualDown();
+        direction_manual = role_ == R::GearUp ? 1 : -1;
       }
-  } else if (blink_left || blink_right) {
-    if (press)
-      if (DriveControls* g = Gameplay("blink")) g->TurnSignals(blink_left ? -1 : 1);
-    blinkerPressed = press;
-  } else if (lights_switch) {
-    if (press)
-      if (Vehicle* bus = Bus("lights_switch")) {
-        const int phase = bus->HeadlightSwitch();
-        main->HeadlightsPhase(phase);
+      gearPressed = press;
+      break;
+    case R::Pause:
+      if (press)
+        if (DriveControls* g = Gameplay("pause")) g->Pause(true);
+      break;
+    case R::Camera:
+      if (press)
+        if (DriveControls* g = Gameplay("camera")) {
+          if (CameraControl* cam = g->Camera())
+            cam->Next();
+          else
+            engine::Log::Errorf("InputController on '{}' (camera): no main camera", name());
+        }
+      break;
+    case R::BlinkLeft:
+    case R::BlinkRight:
+      if (press)
+        if (DriveControls* g = Gameplay("blink")) g->TurnSignals(role_ == R::BlinkLeft ? -1 : 1);
+      blinkerPressed = press;
+      break;
+    case R::LightsSwitch:
+      if (press)
+        if (DriveControls* g = Gameplay("lights_switch"))
+          if (Vehicle* bus = Bus("lights_switch")) g->HeadlightsPhase(bus->HeadlightSwitch());
+      break;
+    case R::Wipers:
+      if (press)
+        if (Vehicle* bus = Bus("wipers")) bus->WiperSwitch();
+      break;
+    case R::PauseResume:
+      if (DriveControls* g = Gameplay("pause_btn_resume")) g->Pause(false);
+      break;
+    case R::PauseRestart:
+      if (leaving_) return;
+      Level::loadGame = 1;
+      engine::Time::SetTimeScale(1);
+      LoadThroughLoadingScene();
+      break;
+    case R::PauseMainMenu:
+      if (leaving_) return;
+      if (Level::multiplayer)
+        if (DriveControls* g = Gameplay("pause_btn_mainmenu"))
+          Level::SetTotalXP(Level::GetTotalXP() + g->DriveXp());
+      Level::loadGame = 0;
+      LoadThroughLoadingScene();
+      break;
+    case R::OptionsTilt:
+    case R::OptionsButtons:
+    case R::OptionsWheels:
+      if (release) {
+        Level::SetDrivingMode(role_ == R::OptionsTilt ? 0 : role_ == R::OptionsButtons ? 1 : 2);
+        if (DriveControls* g = Gameplay("options")) g->DrivingModeSet();
       }
-  } else if (wipers) {
-    if (press)
-      if (Vehicle* bus = Bus("wipers")) bus->WiperSwitch();
-  } else if (pause_btn_resume) {
-    if (DriveControls* g = Gameplay("pause_btn_resume")) g->Pause(false);
-  } else if (pause_btn_restart) {
-    if (leaving_) return;
-    Level::loadGame = 1;
-    engine::Time::SetTimeScale(1);
-    LoadThroughLoadingScene();
-  } else if (pause_btn_mainmenu) {
-    if (leaving_) return;
-    if (Level::multiplayer)
-      if (DriveControls* g = Gameplay("pause_btn_mainmenu"))
-        Level::SetTotalXP(Level::GetTotalXP() + g->DriveXp());
-    Level::loadGame = 0;
-    LoadThroughLoadingScene();
-  } else if (options_tilt || options_buttons || options_wheels) {
-    if (release) {
-      Level::SetDrivingMode(options_tilt ? 0 : options_buttons ? 1 : 2);
-      if (DriveControls* g = Gameplay("options")) g->DrivingModeSet();
+      break;
+    case R::TutorialSkip:
+    case R::TutorialNext:
+      if (release)
+        if (DriveControls* g = Gameplay("tutorial")) g->Tutorial(role_ == R::TutorialSkip);
+      break;
+    case R::NextLevel:
+      if (leaving_) return;
+      Level::route += 1;
+      Level::loadGame = 1;
+      LoadThroughLoadingScene();
+      break;
+    case R::ShareFirst:
+    case R::ShareSecond:
+      if (release) OpenShareLink(role_ == R::ShareFirst);
+      break;
+    case R::PauseMoreGames:
+      // The cross-promotion button of the pause panel has no action of its own.
+      break;
+    case R::ShowPlayers:
+      if (release)
+        if (DriveControls* g = Gameplay("mp_show_players")) g->ShowMultiplayerStats();
+      break;
+    case R::Horn:
+      if (Vehicle* bus = Bus("horn")) bus->Horn(isDown);
+      break;
+    case R::Hazards:
+      if (release)
+        if (Vehicle* bus = Bus("hazards")) bus->Hazards();
+      break;
+    case R::BonusXp:
+    case R::PassLevel: {
+      AdsManager* ads = AdsManager::Instance();
+      if (!ads) return;
+      // The completion runs later, after an advert: the scene may be gone by then.
+      const engine::Ref<DriveControls> gameplay = main;
+      const bool bonus = role_ == R::BonusXp;
+      ads->ShowReward([gameplay, bonus](bool granted) {
+        DriveControls* g = gameplay.get();
+        if (!granted || !g) return;
+        bonus ? g->OnRewardXpBonus() : g->PassLevelAds();
+      });
+      break;
     }
-  } else if (tut_skip || tut_next) {
-    if (release)
-      if (DriveControls* g = Gameplay("tutorial")) g->Tutorial(tut_skip);
-  } else if (wf_btn_nextlevel) {
-    if (leaving_) return;
-    Level::route += 1;
-    Level::loadGame = 1;
-    LoadThroughLoadingScene();
-  } else if (share_google || share_facebook) {
-    if (release) OpenShareLink(share_google);
-  } else if (pause_more_games) {
-    // The cross-promotion button of the pause panel has no action of its own.
-  } else if (mp_show_players) {
-    if (release)
-      if (DriveControls* g = Gameplay("mp_show_players")) g->ShowMultiplayerStats();
-  } else if (horn) {
-    if (Vehicle* bus = Bus("horn")) bus->Horn(isDown);
-  } else if (hazards) {
-    if (release)
-      if (Vehicle* bus = Bus("hazards")) bus->Hazards();
-  } else if (bonusAdsXp || passLevel) {
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
-    // The completion runs later, after an advert: the scene may be gone by then.
-    const engine::Ref<DriveControls> gameplay = main;
-    const bool bonus = bonusAdsXp;
-    ads->ShowReward([gameplay, bonus](bool granted) {
-      DriveControls* g = gameplay.get();
-      if (!granted || !g) return;
-      bonus ? g->OnRewardXpBonus() : g->PassLevelAds();
-    });
+    case R::Seatbelt:
+    case R::None:
+      break;
   }
-  // seatbelt, or no flag: nothing.
 }
 
 void InputController::Update() {
-  if (steer_left || steer_right) {
+  if (role_ == ButtonRole::SteerLeft || role_ == ButtonRole::SteerRight) {
     VehicleController* c = main ? main->Controller() : nullptr;
     if (c) {
       if (goLeft) c->steer = -1;
       if (goRight) c->steer = 1;
     }
   }
-  if ((gear_up || gear_down) && gear_knob) AnimateKnob();
+  if ((role_ == ButtonRole::GearUp || role_ == ButtonRole::GearDown) && gear_knob) AnimateKnob();
 }
 
 void InputController::AnimateKnob() {

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui_events.h"
+#include "game/bus/button_role.h"
 
 namespace engine {
 class Object;
@@ -28,7 +29,8 @@ class InputController : public engine::Component, public engine::UiEventHandler 
   // The gameplay controller; from data ({"extern": "Main"}) or found at creation.
   engine::Ref<DriveControls> main;
 
-  // Role flags: the first one set, in this order, decides what the button does.
+  // Role flags (scene data): the first one set, in this order, decides what the button does;
+  // the button works it out into `role()` when it loads.
   bool accelerate = false, brake = false, steer_left = false, steer_right = false,
        start_engine = false, bus_doors = false, gear_drive = false, gear_reverse = false,
        gear_up = false, gear_down = false, pause = false, camera = false, blink_left = false,
@@ -48,6 +50,10 @@ class InputController : public engine::Component, public engine::UiEventHandler 
   // of every run of the engine.
   static bool gasPressed, brakePressed, leftPressed, rightPressed, sWheelPressed, gearPressed,
       blinkerPressed, seatbeltPressed;
+
+  // This button's role, from its flags; None when no flag is set.
+  ButtonRole role() const { return role_; }
+  ButtonRole RoleFromFlags() const;
 
   static void RestartPressed();
   static bool CheckSomethingPressed();
@@ -105,6 +111,7 @@ class InputController : public engine::Component, public engine::UiEventHandler 
   void AnimateKnob();
 
   bool leaving_ = false;  // this button has asked for a scene change
+  ButtonRole role_ = ButtonRole::None;
 };
 
 }  // namespace game

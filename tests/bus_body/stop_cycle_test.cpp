@@ -5,8 +5,10 @@
 
 #include "bus_rig.h"
 #include "engine/core/log.h"
-#include "game/profile/level.h"
+#include "game/gameplay/bus_stop.h"
+#include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/pasager.h"
+#include "game/profile/level.h"
 
 namespace bustest {
 namespace {
@@ -229,6 +231,90 @@ TEST(Alighting, FinalStopEmptiesTheBusOnePerSecondAndEndsTheRoute) {
   EXPECT_EQ(rig.pool->SpawnedCount("exitpasager0"), 2);
   EXPECT_EQ(rig.pool->SpawnedCount("exitpasager1"), 1);
   EXPECT_EQ(rig.pool->SpawnedCount("exitpasager6"), 1);
+}
+
+// A career route's stops in their order: the ordinary stop first, then the finish.
+void NumberTheRoute(BusRig& rig) {
+  rig.stopZone->GetComponent<game::BusStop>()->route_index = 0;
+  rig.finalZone->GetComponent<game::BusStop>()->route_index = 1;
+}
+
+// Opens the doors at the ordinary stop, boards its group, closes and leaves.
+void ServeOrdinaryStop(BusRig& rig) {
+  rig.ArriveAt(*rig.stopZone);
+  rig.vehicle->BusDoors();
+  rig.Board(3);
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.door0->doors_open; }));
+  rig.vehicle->BusDoors();
+  ASSERT_TRUE(rig.RunUntil([&] { return !rig.vehicle->bus_doors_opened; }));
+}
+
+TEST(RouteOrder, AServedStopOffersNothingWhenTheBusComesBack) {
+  BusRig rig;
+  NumberTheRoute(rig);
+  ServeOrdinaryStop(rig);
+  ASSERT_EQ(rig.main->current_bus_station, 1);
+  const int xp = rig.main->xp_points;
+
+  rig.MoveTo(BusRig::kStopZ + 25);
+  rig.controller->vehicleSpeed = 0;
+  rig.MoveTo(BusRig::kStopZ);  // back into the used stop's zone, at rest
+  rig.Run(0.5);
+  EXPECT_FALSE(rig.vehicle->entered_bus_stop);
+  EXPECT_FALSE(rig.Shown(rig.panelDoors));
+  rig.vehicle->BusDoors();
+  EXPECT_FALSE(rig.vehicle->bus_doors_opened);
+  EXPECT_EQ(rig.main->current_bus_station, 1);
+  EXPECT_EQ(rig.main->tot_passengers, 3);
+  EXPECT_EQ(rig.main->xp_points, xp);
+}
+
+TEST(RouteOrder, TheFinishWaitsForTheStopsBeforeIt) {
+  BusRig rig;
+  NumberTheRoute(rig);
+  rig.controller->vehicleSpeed = 0;
+  rig.MoveTo(BusRig::kFinalZ);  // straight to the finish
+  rig.Run(0.5);
+  EXPECT_FALSE(rig.vehicle->entered_bus_stop);
+  rig.vehicle->BusDoors();
+  EXPECT_FALSE(rig.main->win_or_fail);
+  EXPECT_EQ(rig.main->current_bus_station, 0);
+
+  ServeOrdinaryStop(rig);
+  rig.ArriveAt(*rig.finalZone);  // now it is next
+  rig.vehicle->BusDoors();
+  EXPECT_TRUE(rig.main->win_or_fail);
+}
+
+TEST(RouteOrder, MultiplayerStopsAreServedInAnyOrder) {
+  BusRig rig;
+  NumberTheRoute(rig);
+  Level::multiplayer = 1;
+  rig.main->current_bus_station = 5;  // the room's stops keep no order
+  rig.ArriveAt(*rig.stopZone);
+  rig.vehicle->BusDoors();
+  EXPECT_TRUE(rig.vehicle->bus_doors_opened);
+}
+
+TEST(BusStopZone, ReversingThroughAStopIsNotArriving) {
+  BusRig rig;
+  rig.controller->vehicleSpeed = -6;  // backing up at 6 km/h
+  rig.MoveTo(BusRig::kStopZ);
+  rig.Run(0.5);
+  EXPECT_TRUE(rig.vehicle->entered_bus_collider);
+  EXPECT_FALSE(rig.vehicle->entered_bus_stop);
+  EXPECT_FALSE(rig.Shown(rig.panelDoors));
+
+  // Reversing fast, then creeping back at 3 km/h, then at rest: one hiss, at rest.
+  rig.controller->vehicleSpeed = -20;
+  rig.Run(0.1);
+  rig.controller->vehicleSpeed = -3;
+  rig.Run(0.1);
+  EXPECT_FALSE(rig.airSound->isPlaying());
+  rig.controller->vehicleSpeed = 0;
+  rig.Run(0.1);
+  EXPECT_TRUE(rig.airSound->isPlaying());
+  EXPECT_TRUE(rig.vehicle->entered_bus_stop);
 }
 
 TEST(Seats, FullGroupsAndUnknownTypesCountWithoutAFigure) {
