@@ -372,6 +372,9 @@ void InputController::OnPress(bool isDown) {
     case R::PassLevel: {
       AdsManager* ads = AdsManager::Instance();
       if (!ads) return;
+      // The button asks on its press and on its release; while the first request's advert is
+      // on screen a second would fail to show and cancel the reward the player is watching.
+      if (ads->isShowAds) break;
       // The completion runs later, after an advert: the scene may be gone by then.
       const engine::Ref<DriveControls> gameplay = main;
       const bool bonus = role_ == R::BonusXp;

@@ -283,6 +283,7 @@ class MainGameplay : public DriveControls {
   struct PausedView {
     std::vector<std::pair<ObjRef, bool>> shown;
     bool wheel_visible = false;
+    bool reverse = false;  // hiding the panels puts the automatic gearbox back in drive
     static PausedView Capture(const MainGameplay& g);
     void Restore(MainGameplay& g) const;
   };

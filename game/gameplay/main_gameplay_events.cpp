@@ -202,15 +202,20 @@ MainGameplay::PausedView MainGameplay::PausedView::Capture(const MainGameplay& g
                               g.manual_gearbox})
     if (const engine::Object* o = panel.get()) view.shown.emplace_back(panel, o->activeSelf());
   if (const TouchSteeringWheel* wheel = g.steering_wheel.get()) view.wheel_visible = wheel->visible;
+  view.reverse = g.gear_reverse;
   return view;
 }
 
 void MainGameplay::PausedView::Restore(MainGameplay& g) const {
   for (const auto& [panel, was_shown] : shown) hud::Show(panel, was_shown);
   if (TouchSteeringWheel* wheel = g.steering_wheel.get()) wheel->visible = wheel_visible;
+  if (reverse) g.AutoGearSwitch(-1);
 }
 
 void MainGameplay::Pause(bool on) {
+  // The resume button answers its press and its release; only the first resumes, or the
+  // second would bring back panels the pause had not hidden.
+  if (!on && !paused) return;
   paused = on;
   if (on) {
     // What was on screen comes back as it was: the doors button mid-boarding, the tutorial
