@@ -16,6 +16,8 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/bus/drive_controls.h"
+#include "game/gameplay/drive_hud.h"
+#include "game/gameplay/drive_score.h"
 
 namespace engine {
 class AudioSource;
@@ -40,7 +42,7 @@ class TouchSteeringWheel;
 class Vehicle;
 class VehicleController;
 
-class MainGameplay : public DriveControls {
+class MainGameplay : public DriveControls, public DriveScore, public DriveHud {
  public:
   using ObjRef = engine::Ref<engine::Object>;
   using LabelRef = engine::Ref<engine::UiLabel>;
@@ -56,35 +58,9 @@ class MainGameplay : public DriveControls {
   engine::Ref<CameraControl> main_camera;
   engine::Ref<engine::Light> sun_light;
   ObjRef skidmarks;  // optional skid-mark renderer source
-  engine::Ref<engine::Widget> transition;
-  ObjRef Panel_Dashboard, Panel_Left, Panel_Right, Panel_Doors, Panel_Pause, Panel_WinFail,
-      Panel_Tutorial, Panel_DrivingMode;
-  ObjRef btn_steer_left, btn_steer_right;
-  engine::Ref<TouchSteeringWheel> steering_wheel;
-  ObjRef automatic_gearbox, manual_gearbox;
-  LabelRef speed_metrics, val_timer;
-  ObjRef sprite_gas, sprite_brake, sprite_start_engine, timer_single_player, btn_show_players_mp,
-      pause_btn_restart;
-  engine::Ref<Popup> popup;
+  // (The HUD's widgets are DriveHud's, the score's state DriveScore's.)
   engine::Ref<engine::AudioSource> sound_popup_green, sound_popup_red, sound_level_complete;
   std::vector<engine::Ref<engine::AudioSource>> sounds_scary;
-  ObjRef winfail_withnext, winfail_withoutnext, container_win, container_fail;
-  LabelRef wf_title, wf_tot_passengers, wf_xp, wf_mistakes, wf_routes_ontime;
-  ObjRef btn_BonusXP, btn_PassLevel;
-  LabelRef txtBonusXP;
-  LabelRef val_speed;
-  ObjRef rpm_needle;  // rotated about z by the engine speed
-  LabelRef value_gear, val_points, val_passengers;
-  engine::Ref<engine::UiSlider> brake_meter;
-  ObjRef pass_happy, pass_medium, pass_sad;
-  ObjRef sprite_doors_open, sprite_doors_close, panel_cinematic_down, panel_cinematic_up,
-      panel_mp_stats;
-  engine::Ref<engine::UiPlayAnimation> btn_doors_anim;
-  ObjRef sprite_blink_left_on, sprite_blink_left_off, sprite_blink_right_on, sprite_blink_right_off,
-      hazards_on, hazards_off;
-  ObjRef sprite_lights_off, sprite_low_beam_btn, sprite_high_beam_btn;
-  ObjRef gear_drive_on, gear_drive_off, gear_reverse_on, gear_reverse_off;
-  std::vector<ObjRef> tutorial_pages;  // 4
 
   // Run-time references and state filled by the set-up.
   ObjRef tempMap, tempRoute, tempVehicle;
@@ -100,23 +76,13 @@ class MainGameplay : public DriveControls {
   bool disable_fog = false;
   ObjRef fx_weather, rainInt;
   bool manual_transmission = false;
-  engine::Color init_timer_color{1, 1, 1, 1};
   float initial_last_update = 0;
   bool fade_to_transparent = false;
   bool go = false;
 
-  // Drive state.
-  std::int32_t xp_points = 0;
+  // Drive state (the score's is DriveScore's).
   std::int32_t sec_to_next_stop = 60;
   float late_update_busstop = 0;
-  std::int32_t current_bus_station = 0;
-  std::int32_t tot_passengers = 0;
-  std::int32_t tot_mistakes = 0;
-  std::int32_t tot_routes_on_time = 0;
-  bool bad_action = false;
-  std::int32_t emoticon_state = 0;
-  float late_update_badaction = 0;
-  std::int32_t brakeFault = 0;
   bool ignited_engine = false;
   float engine_last_update = 0;
   bool doneOnce = false;
@@ -173,9 +139,6 @@ class MainGameplay : public DriveControls {
   void ShowBlinker(int side, bool lit) override;
   void ShowHazards(bool on) override;
   void ShowInteriorRain(bool on) override;
-
-  // The countdown as the HUD shows it: "-01:15", "00:05", "100:00".
-  static std::string FormatCountdown(int seconds);
 
   void Awake() override;
   void OnEnable() override;
@@ -270,14 +233,12 @@ class MainGameplay : public DriveControls {
   engine::Routine FadeOut(engine::Ref<engine::Widget> widget, float duration);
   // Marks the route done, unlocks the next one and schedules the end panel.
   void CompleteRoute();
-  void ShowMood(int state);
   void PenaliseHardBrake();
   void UpdateCountdown();
   void UpdateMood();
   void UpdateBrakeJudge();
   // Shows a pop-up; without a pop-up in the scene a red one still counts as a mistake.
   void RaisePopup(const std::string& msg, int col);
-  engine::Color PopupRed() const;
 
   // The panels a pause hides, as they were when it began.
   struct PausedView {
@@ -289,7 +250,6 @@ class MainGameplay : public DriveControls {
   };
   std::optional<PausedView> paused_view_;
 
-  float brake_level_ = 0;                // the brake meter's value, kept without its slider too
   engine::RoutineId panel_routine_ = 0;  // the end panel waiting to be shown, if any
 };
 

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "engine/core/object.h"
-#include "engine/ui/play_animation.h"
 #include "game/bus/camera_control.h"
 #include "game/bus/stop_zone.h"
 #include "game/bus/vehicle.h"
@@ -53,34 +52,23 @@ void MainGameplay::CountBoarding(int passengers) {
 }
 
 void MainGameplay::ShowDoorsButton(bool shown, bool attention) {
-  hud::Show(Panel_Doors, shown);
-  if (attention)
-    if (engine::UiPlayAnimation* anim = btn_doors_anim.get()) anim->Play(true);
+  SetDoorsButton(shown, attention);
 }
 
 void MainGameplay::ShowDoorsFace(bool close) {
-  hud::Show(sprite_doors_open, !close);
-  hud::Show(sprite_doors_close, close);
+  SetDoorsFace(close);
 }
 
 void MainGameplay::ShowLetterbox(bool shown) {
-  hud::Show(panel_cinematic_down, shown);
-  hud::Show(panel_cinematic_up, shown);
+  SetLetterbox(shown);
 }
 
 void MainGameplay::ShowBlinker(int side, bool lit) {
-  if (side < 0) {
-    hud::Show(sprite_blink_left_on, lit);
-    hud::Show(sprite_blink_left_off, !lit);
-  } else {
-    hud::Show(sprite_blink_right_on, lit);
-    hud::Show(sprite_blink_right_off, !lit);
-  }
+  SetBlinker(side, lit);
 }
 
 void MainGameplay::ShowHazards(bool on) {
-  hud::Show(hazards_on, on);
-  hud::Show(hazards_off, !on);
+  SetHazards(on);
 }
 
 void MainGameplay::ShowInteriorRain(bool on) {

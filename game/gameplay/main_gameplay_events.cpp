@@ -33,17 +33,12 @@ void Analytics(F&& f) {
 
 }  // namespace
 
-engine::Color MainGameplay::PopupRed() const {
-  if (const Popup* p = popup.get()) return p->red;
-  return Popup{}.red;
-}
 
 void MainGameplay::RaisePopup(const std::string& msg, int col) {
   if (Popup* p = popup.get()) {
     p->Go(msg, col);
   } else if (col == 0) {
-    bad_action = true;
-    ++tot_mistakes;
+    CountMistake();
   }
 }
 
@@ -61,12 +56,10 @@ void MainGameplay::BusStop(bool on) {
       vc->brakeValue = 1;
     }
     hud::Show(Panel_Doors, false);
-    hud::Show(sprite_doors_open, true);
-    hud::Show(sprite_doors_close, false);
+    SetDoorsFace(false);
     return;
   }
-  hud::Show(panel_cinematic_down, false);
-  hud::Show(panel_cinematic_up, false);
+  SetLetterbox(false);
   HideMainPanels(true);
   hud::Show(Panel_Doors, false);
   if (cam) cam->BusStopCam(false, stop_view);
@@ -76,15 +69,14 @@ void MainGameplay::BusStop(bool on) {
     vc->gas = 0;
   }
   // Still the countdown of the leg just finished: the bus loads the next one afterwards.
-  const bool late = sec_to_next_stop < 0;
-  RaisePopup(late ? "Bus Stop\n100 XP" : "Bus Stop\n250 XP", 1);
+  const int award = AwardStop(sec_to_next_stop);
+  RaisePopup("Bus Stop\n" + std::to_string(award) + " XP", 1);
   hud::Play(sound_popup_green);
-  xp_points += late ? 100 : 250;
 }
 
 void MainGameplay::Crash() {
-  RaisePopup("Crash!\n-50 XP", 0);
-  xp_points -= 50;
+  RaisePopup("Crash!\n" + std::to_string(kCrashXp) + " XP", 0);
+  xp_points += kCrashXp;
 }
 
 void MainGameplay::PlayScarySounds() {
@@ -104,10 +96,8 @@ void MainGameplay::PenaliseHardBrake() {
   PlayScarySounds();
   if (CameraControl* cam = main_camera.get())
     if (CamMouseOrbit* orbit = cam->m_scrMouseOrbit.get()) orbit->shake = 0.1f;
-  xp_points -= 30;
-  RaisePopup("Hard Brake\n-30 XP", 0);
+  RaisePopup("Hard Brake\n" + std::to_string(kHardBrakeXp) + " XP", 0);
   hud::Play(sound_popup_red);
-  brakeFault = 2;
 }
 
 void MainGameplay::WinFail(bool win, const std::string& msg) {
@@ -143,14 +133,10 @@ void MainGameplay::WinFail(bool win, const std::string& msg) {
   bonus += " XP";
   hud::SetText(txtBonusXP, bonus);
   hud::Play(sound_level_complete);
-  xp_points += 1000;
+  xp_points += kRouteCompleteXp;
   CompleteRoute();
-  hud::SetText(wf_mistakes, std::to_string(tot_mistakes));
-  hud::SetText(wf_tot_passengers, std::to_string(tot_passengers));
-  const size_t legs = route ? route->stations_time.size() : 0;
-  hud::SetText(wf_routes_ontime,
-               std::to_string(tot_routes_on_time) + " of " + std::to_string(legs));
-  hud::SetText(wf_xp, std::to_string(xp_points));
+  const int legs = route ? static_cast<int>(route->stations_time.size()) : 0;
+  SetEndFigures(tot_mistakes, tot_passengers, tot_routes_on_time, legs, xp_points);
   Level::SetTotalXP(Level::GetTotalXP() + xp_points);
   hud::SetText(wf_title, msg.empty() ? "ROUTE COMPLETE!" : msg);
   hud::Show(btn_BonusXP, true);

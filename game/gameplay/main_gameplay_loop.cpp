@@ -1,8 +1,7 @@
 // The per-frame drive: engine-start completion, the dashboard labels, the leg countdown, the
 // passengers' mood, the brake meter and its hard-brake judge, the driving time, the opening
 // fade and the half-second start.
-#include <algorithm>
-#include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_listener.h"
@@ -27,21 +26,11 @@ float Now() {
   return static_cast<float>(engine::Time::time());
 }
 
-// The gear as the dashboard names it: reverse, neutral, then 1, 2, ...
-std::string GearText(int gear) {
-  if (gear == 0) return "R";
-  if (gear == 1) return "N";
-  return std::to_string(gear - 1);
-}
-
 }  // namespace
 
 void MainGameplay::Update() {
   // The phone's back key pauses and resumes, until the drive has ended.
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !win_or_fail) {
-    paused = !paused;
-    Pause(paused);
-  }
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !win_or_fail) Pause(!paused);
 }
 
 void MainGameplay::LateUpdate() {
@@ -59,12 +48,9 @@ void MainGameplay::LateUpdate() {
     if (engine::EngineSound* s = soundController.get()) s->SetEnabled(true);
   }
 
-  if (vc) hud::SetText(val_speed, std::to_string(static_cast<int>(vc->vehicleSpeed)));
-  if (drivetrain) {
-    const float rpm = drivetrain->rpm();
-    if (rpm > 0 && rpm_needle) rpm_needle->transform().SetEulerAngles({0, 0, rpm * -130 / 2500});
-    hud::SetText(value_gear, GearText(drivetrain->gear()));
-  }
+  if (vc)
+    SetDashboard(vc->vehicleSpeed, drivetrain ? drivetrain->rpm() : 0,
+                 drivetrain ? drivetrain->gear() : 0, drivetrain != nullptr);
   if (win_or_fail && vc) vc->brake = 1;  // the ended drive keeps the bus held
   if (manual_transmission && drivetrain) {
     drivetrain->automatic = false;
@@ -73,14 +59,8 @@ void MainGameplay::LateUpdate() {
   }
   if (gear_reverse && drivetrain && drivetrain->gear() != 0 && vc) vc->GearReverse();
 
-  hud::SetText(val_points, std::to_string(xp_points));
-  if (engine::UiLabel* points = val_points.get()) {
-    if (xp_points < 0 && points->color != PopupRed()) points->color = PopupRed();
-    if (xp_points > 0 && points->color != engine::Color::White())
-      points->color = engine::Color::White();
-  }
-
-  if (xp_points <= -500 && Level::multiplayer == 0) WinFail(false, "");
+  SetXp(xp_points);
+  if (Failed(Level::multiplayer != 0)) WinFail(false, "");
 
   if (Level::free_ride == 0 && Level::multiplayer == 0) UpdateCountdown();
 
@@ -112,53 +92,21 @@ void MainGameplay::UpdateCountdown() {
   const float now = Now();
   if (now - late_update_busstop < 1) return;
   --sec_to_next_stop;
-  hud::SetText(val_timer, FormatCountdown(sec_to_next_stop));
-  hud::SetColor(val_timer, sec_to_next_stop < 0 ? PopupRed() : init_timer_color);
+  SetCountdown(sec_to_next_stop);
   late_update_busstop = now;
 }
 
 void MainGameplay::UpdateMood() {
   const int aboard = vehicle ? vehicle->passengers_onboard : 0;
-  hud::SetText(val_passengers, std::to_string(aboard));
-  // With nobody aboard a bad action waits for the first passenger.
-  if (aboard < 1) return;
-  const float now = Now();
-  if (bad_action) {
-    bad_action = false;
-    if (emoticon_state < 2) ShowMood(emoticon_state + 1);
-    late_update_badaction = now;
-  } else if (now - late_update_badaction > 15) {
-    if (emoticon_state == 2) {
-      ShowMood(1);
-      late_update_badaction = now;
-    } else if (emoticon_state == 1) {
-      ShowMood(0);
-    }
-  }
-}
-
-void MainGameplay::ShowMood(int state) {
-  emoticon_state = state;
-  hud::Show(pass_happy, state == 0);
-  hud::Show(pass_medium, state == 1);
-  hud::Show(pass_sad, state == 2);
+  SetPassengers(aboard);
+  if (const std::optional<int> mood = StepMood(aboard, Now())) SetMood(*mood);
 }
 
 void MainGameplay::UpdateBrakeJudge() {
   const VehicleController* vc = vController.get();
-  const float dt = engine::Time::deltaTime();
-  const bool braking = vc && vc->brakeValue > 0 && vc->vehicleSpeed > 1;
-  const float target = braking ? 1.0f : 0.0f;
-  const float rate = braking ? 0.75f : 2.5f;
-  brake_level_ += (target - brake_level_) * std::min(1.0f, rate * dt);
-  if (engine::UiSlider* meter = brake_meter.get()) meter->SetValue(brake_level_);
-
-  if (!vehicle || vehicle->passengers_onboard < 1) return;
-  if (brake_level_ > 0.75f && brakeFault != 1 && brakeFault != 2)
-    brakeFault = 1;
-  else if (brakeFault == 2 && brake_level_ < 0.5f)
-    brakeFault = 0;
-  if (brakeFault == 1) PenaliseHardBrake();
+  StepBrakeMeter(vc && vc->brakeValue > 0 && vc->vehicleSpeed > 1, engine::Time::deltaTime());
+  SetBrakeMeter(brake_level);
+  if (StepBrakeJudge(vehicle ? vehicle->passengers_onboard : 0)) PenaliseHardBrake();
 }
 
 engine::Routine MainGameplay::FadeOut(engine::Ref<engine::Widget> widget, float duration) {

@@ -261,6 +261,20 @@ TEST_F(SceneDrive, ResumeGivesBackExactlyWhatThePauseHid) {
   EXPECT_TRUE(Shown(drive_.Panel_Dashboard));
   EXPECT_TRUE(drive_.gear_reverse) << "resume keeps the gear the player chose";
 
+  // The back key pauses and resumes the same way.
+  input->InjectKeyDown(engine::KeyCode::Escape);
+  drive.Tick(kFrame);
+  input->InjectKeyUp(engine::KeyCode::Escape);
+  drive.Tick(kFrame);
+  EXPECT_TRUE(MainGameplay::paused);
+  input->InjectKeyDown(engine::KeyCode::Escape);
+  drive.Tick(kFrame);
+  input->InjectKeyUp(engine::KeyCode::Escape);
+  drive.Tick(kFrame);
+  EXPECT_FALSE(MainGameplay::paused);
+  EXPECT_FALSE(Shown(drive_.Panel_Doors));
+  EXPECT_TRUE(drive_.gear_reverse);
+
   // Over the tutorial, whose drive keeps the driving panels away until it is closed.
   drive_.HideMainPanels(false);
   drive_.Panel_Tutorial->SetActive(true);
