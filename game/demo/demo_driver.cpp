@@ -262,12 +262,10 @@ float DemoDriver::LightRestPoint(const Light& light, float speed) const {
   const Semafor* junction = light.junction.get();
   float goLeft = std::numeric_limits<float>::infinity();
   bool freshGreen = false;
-  if (junction && junction->semOn >= 0 &&
-      junction->semOn < static_cast<int>(junction->semafoare.size()) &&
-      junction->semafoare[junction->semOn] == head) {
-    // passedSeconds is whole seconds, so up to a second more may have gone.
-    goLeft = static_cast<float>(junction->greenTime - junction->passedSeconds) - 1.0f;
-    freshGreen = junction->passedSeconds <= 1;
+  if (const auto green = junction ? junction->GreenFor(*head) : std::nullopt) {
+    // Whole seconds are counted, so up to a second more may have gone.
+    goLeft = green->seconds_left - 1.0f;
+    freshGreen = green->fresh;
   }
   // A bus waiting at the line goes on a fresh green whatever its length: no later green
   // would be any longer.

@@ -11,6 +11,12 @@ std::int32_t Semafor::WholeSeconds() const {
   return static_cast<std::int32_t>(engine().clock().time());
 }
 
+std::optional<Semafor::GreenPhase> Semafor::GreenFor(const SemaforPart& head) const {
+  if (semOn < 0 || semOn >= static_cast<int>(semafoare.size())) return std::nullopt;
+  if (semafoare[static_cast<size_t>(semOn)].get() != &head) return std::nullopt;
+  return GreenPhase{static_cast<float>(greenTime - passedSeconds), passedSeconds <= 1};
+}
+
 void Semafor::ChangeLights() {
   for (size_t i = 0; i < semafoare.size(); ++i) {
     SemaforPart* const head = semafoare[i].get();

@@ -3,6 +3,7 @@
 // in order, each phase `greenTime` whole seconds long (green, then yellow for the last two).
 // The cycle runs on the scaled clock, so a paused game (time scale 0) holds it.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/reflection.h"
@@ -24,6 +25,15 @@ class Semafor : public engine::Component {
 
   // Green to the head at `semOn`, red to every other head.
   void ChangeLights();
+
+  // How the phase stands for one head, for whoever plans to drive through: whether the head
+  // has green now, the whole seconds of it left (up to a second more may remain) and whether
+  // the green has only just begun. Nothing for a head that is not this junction's green one.
+  struct GreenPhase {
+    float seconds_left = 0;
+    bool fresh = false;
+  };
+  std::optional<GreenPhase> GreenFor(const SemaforPart& head) const;
 
   void Start() override;
   void LateUpdate() override;
