@@ -22,7 +22,7 @@ struct DriveScore {
   std::int32_t tot_passengers = 0;
   std::int32_t tot_mistakes = 0;
   std::int32_t tot_routes_on_time = 0;
-  bool bad_action = false;  // a mistake the passengers have not yet reacted to
+  bool bad_action = false;          // a mistake the passengers have not yet reacted to
   std::int32_t emoticon_state = 0;  // 0 happy, 1 medium, 2 sad
   float late_update_badaction = 0;
   std::int32_t brakeFault = 0;  // 0 armed, 1 triggered, 2 penalised until the brake eases

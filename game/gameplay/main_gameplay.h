@@ -7,8 +7,8 @@
 // HUD's button faces are its operations too.
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/reflection.h"
@@ -18,6 +18,7 @@
 #include "game/bus/drive_controls.h"
 #include "game/gameplay/drive_hud.h"
 #include "game/gameplay/drive_score.h"
+#include "game/gameplay/drive_view.h"
 
 namespace engine {
 class AudioSource;
@@ -42,7 +43,7 @@ class TouchSteeringWheel;
 class Vehicle;
 class VehicleController;
 
-class MainGameplay : public DriveControls, public DriveScore, public DriveHud {
+class MainGameplay : public DriveControls, public DriveView, public DriveScore, public DriveHud {
  public:
   using ObjRef = engine::Ref<engine::Object>;
   using LabelRef = engine::Ref<engine::UiLabel>;
@@ -139,6 +140,18 @@ class MainGameplay : public DriveControls, public DriveScore, public DriveHud {
   void ShowBlinker(int side, bool lit) override;
   void ShowHazards(bool on) override;
   void ShowInteriorRain(bool on) override;
+
+  // What an onlooker reads (main_gameplay_view.cpp).
+  DriveTally Tally() const override;
+  bool Ended() const override { return win_or_fail; }
+  bool EndButtonsShown() const override;
+  bool EndPanelShown() const override;
+  std::string EndTitle() const override;
+  bool AsksSteering() const override;
+  bool ShowsTutorial() const override;
+  bool OffersDoorsButton() const override;
+  bool EngineStarting() const override { return ignited_engine; }
+  std::string LastMessage() const override;
 
   void Awake() override;
   void OnEnable() override;
