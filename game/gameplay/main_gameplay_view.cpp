@@ -1,14 +1,21 @@
 // The drive as an onlooker reads it: the tally and the state of the screen.
 #include <string>
 
+#include "engine/core/object.h"
 #include "engine/ui/label.h"
 #include "game/bus/vehicle.h"
-#include "game/gameplay/hud_util.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/popup.h"
 #include "game/gameplay/route.h"
 
 namespace game {
+namespace {
+
+bool OnScreen(const engine::Ref<engine::Object>& o) {
+  return o && o->activeInHierarchy();
+}
+
+}  // namespace
 
 DriveTally MainGameplay::Tally() const {
   DriveTally t;
@@ -23,11 +30,11 @@ DriveTally MainGameplay::Tally() const {
 }
 
 bool MainGameplay::EndButtonsShown() const {
-  return hud::Shown(winfail_withnext) || hud::Shown(winfail_withoutnext);
+  return OnScreen(winfail_withnext) || OnScreen(winfail_withoutnext);
 }
 
 bool MainGameplay::EndPanelShown() const {
-  return hud::Shown(Panel_WinFail);
+  return OnScreen(Panel_WinFail);
 }
 
 std::string MainGameplay::EndTitle() const {
@@ -35,15 +42,15 @@ std::string MainGameplay::EndTitle() const {
 }
 
 bool MainGameplay::AsksSteering() const {
-  return hud::Shown(Panel_DrivingMode);
+  return OnScreen(Panel_DrivingMode);
 }
 
 bool MainGameplay::ShowsTutorial() const {
-  return hud::Shown(Panel_Tutorial);
+  return OnScreen(Panel_Tutorial);
 }
 
 bool MainGameplay::OffersDoorsButton() const {
-  return hud::Shown(Panel_Doors);
+  return OnScreen(Panel_Doors);
 }
 
 std::string MainGameplay::LastMessage() const {
