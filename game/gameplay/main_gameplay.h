@@ -25,10 +25,6 @@ class AudioSource;
 class EngineSound;
 class Light;
 class Object;
-class Transform;
-class UiLabel;
-class UiPlayAnimation;
-class UiSlider;
 class Widget;
 }  // namespace engine
 
@@ -37,16 +33,13 @@ namespace game {
 class CameraControl;
 class Map;
 class MultiplayerMain;
-class Popup;
 class Route;
-class TouchSteeringWheel;
 class Vehicle;
 class VehicleController;
 
 class MainGameplay : public DriveControls, public DriveView, public DriveScore, public DriveHud {
  public:
   using ObjRef = engine::Ref<engine::Object>;
-  using LabelRef = engine::Ref<engine::UiLabel>;
 
   // True while the drive is paused; traffic, police and crossings read it.
   static bool paused;
