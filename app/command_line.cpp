@@ -12,8 +12,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{"Kerbside: a city-bus driving game"};
   cli.add_flag("--headless", out.headless,
                "no window and no sound; fixed frame time; runs as fast as it can");
-  cli.add_option("--frames", out.frames, "stop after this many frames")->check(CLI::PositiveNumber);
-  cli.add_option("--seconds", out.seconds, "stop after this much game time")
+  cli.add_option("--frames", out.frames,
+                 "stop after this many frames (a drive then prints its result line)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--seconds", out.seconds,
+                 "stop after this much game time (a drive then prints its result line)")
       ->check(CLI::PositiveNumber);
   cli.add_option("--seed", out.seed, "seed of the random source (same seed, same run)");
   cli.add_option("--profile", out.profile,
