@@ -7,6 +7,14 @@
 #include <fstream>
 
 namespace app {
+namespace {
+
+void CannotWrite(const std::string& path) {
+  std::fprintf(stderr, "kerbside: --record: %s cannot be written (%s)\n", path.c_str(),
+               std::strerror(errno));
+}
+
+}  // namespace
 
 std::optional<int> OpenInputFiles(const Options& o, int argc, char** argv, InputFiles& out) {
   namespace fs = std::filesystem;
@@ -26,19 +34,32 @@ std::optional<int> OpenInputFiles(const Options& o, int argc, char** argv, Input
                    o.record.c_str());
       return 2;
     }
-    auto file = std::make_unique<std::ofstream>(o.record, std::ios::trunc);
-    if (!*file) {
-      std::fprintf(stderr, "kerbside: --record: %s cannot be written (%s)\n", o.record.c_str(),
-                   std::strerror(errno));
+    // Can it be written? Opened for appending, an existing file keeps what it holds.
+    const bool existed = fs::exists(o.record, ec);
+    if (fs::is_directory(o.record, ec)) {
+      std::fprintf(stderr, "kerbside: --record: %s is a folder\n", o.record.c_str());
       return 2;
     }
-    out.record = std::move(file);
+    if (!std::ofstream(o.record, std::ios::app)) {
+      CannotWrite(o.record);
+      return 2;
+    }
+    if (!existed) fs::remove(o.record, ec);
     std::string command = "kerbside";
     for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
     out.header = {"kerbside input recording: <game time>[+frame] down|up|move|cancel <control>",
                   "recorded by: " + command};
   }
   return std::nullopt;
+}
+
+std::unique_ptr<std::ostream> CreateRecordFile(const std::string& path) {
+  auto file = std::make_unique<std::ofstream>(path, std::ios::trunc);
+  if (!*file) {
+    CannotWrite(path);
+    return nullptr;
+  }
+  return file;
 }
 
 }  // namespace app

@@ -158,10 +158,12 @@ int main(int argc, char** argv) {
       inputFiles.replay ? &engine.AddModule<engine::InputReplay>(std::move(*inputFiles.replay))
                         : nullptr;
   auto& input = engine.AddModule<engine::InputModule>();
-  engine::InputRecorder* recorder =
-      inputFiles.record ? &engine.AddModule<engine::InputRecorder>(
-                              input, std::move(inputFiles.record), inputFiles.header)
-                        : nullptr;
+  engine::InputRecorder* recorder = nullptr;
+  if (!opts.record.empty()) {
+    auto file = app::CreateRecordFile(opts.record);
+    if (!file) return 2;
+    recorder = &engine.AddModule<engine::InputRecorder>(input, std::move(file), inputFiles.header);
+  }
   if (window) window->AddEventListener(input.SdlListener());
   engine.AddModule<engine::PhysicsWorld>();
   engine.AddModule<engine::PoolManager>();

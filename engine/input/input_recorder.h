@@ -9,6 +9,7 @@
 // Add it after the input module: it reads what that module's PollEvents applied.
 #include <array>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>

@@ -34,7 +34,6 @@ class FrameStamper {
  public:
   FrameStamp Next(double time);
   const FrameStamp& last() const { return last_; }
-  bool started() const { return started_; }
 
  private:
   FrameStamp last_;

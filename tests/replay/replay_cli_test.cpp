@@ -96,7 +96,7 @@ TEST(ReplayCommandLine, ABadLineStopsTheRunWithItsLineNumber) {
   }
 }
 
-TEST(ReplayCommandLine, AMissingOrUnwritableFileStopsTheRun) {
+TEST(ReplayCommandLine, AMissingOrUnwritableFileStopsTheRunAndNothingIsLost) {
   TempDir dir;
   const std::string missing = dir / "no-such-drive.txt";
   RunResult run = Kerbside(dir, {"--map", "1", "--replay", missing});
@@ -105,6 +105,13 @@ TEST(ReplayCommandLine, AMissingOrUnwritableFileStopsTheRun) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.out, "");
+
+  // A run stopped by another option leaves an earlier recording as it was.
+  const std::string earlier = dir / "earlier.txt";
+  Write(earlier, "1 down W\n");
+  run = Kerbside(dir, {"--map", "99", "--record", earlier});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(ReadAll(earlier), "1 down W\n");
 
   run = Kerbside(dir, {"--map", "1", "--record", dir / "no-such-folder/rec.txt"});
   EXPECT_EQ(run.status, 2);

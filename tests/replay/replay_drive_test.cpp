@@ -60,7 +60,9 @@ TEST(ReplayDrive, ARecordedDriveReplaysToTheSameResultAndBusPosition) {
       Script(recorded.input(), f, finger);
       recorded.Frame();
       if (f == 310) pausedAt = recorded.engine().clock().time();
-      if (f == 320) EXPECT_EQ(recorded.engine().clock().time(), pausedAt) << "not paused";
+      if (f == 320) {
+        EXPECT_EQ(recorded.engine().clock().time(), pausedAt) << "not paused";
+      }
     }
     EXPECT_GT(recorded.engine().clock().time(), pausedAt + 3) << "not resumed";
     ASSERT_TRUE(recorded.FinishRecording());
