@@ -12,8 +12,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{"Kerbside: a city-bus driving game"};
   cli.add_flag("--headless", out.headless,
                "no window and no sound; fixed frame time; runs as fast as it can");
-  cli.add_option("--frames", out.frames, "stop after this many frames")->check(CLI::PositiveNumber);
-  cli.add_option("--seconds", out.seconds, "stop after this much game time")
+  cli.add_option("--frames", out.frames,
+                 "stop after this many frames (a drive then prints its result line)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--seconds", out.seconds,
+                 "stop after this much game time (a drive then prints its result line)")
       ->check(CLI::PositiveNumber);
   cli.add_option("--seed", out.seed, "seed of the random source (same seed, same run)");
   cli.add_option("--profile", out.profile,
@@ -58,7 +61,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                  "start the drive in this view: 0 exterior, 1 interior, 2 top, 3 second "
                  "interior (the camera button's order)")
       ->check(CLI::Range(0, StartCamera::kViews - 1));
-  cli.add_flag("--stats", out.stats, "print frame-time and simulation-rate figures at exit");
+  cli.add_flag("--stats", out.stats,
+               "print frame-time and simulation-rate figures at exit, and where the frames' "
+               "time went, stage by stage");
   CLI::Option* screenshot =
       cli.add_option("--screenshot", out.screenshot,
                      "save the last frame rendered before the run ends as a PNG (needs a window)");
@@ -72,6 +77,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--fixed-step", out.fixedStep,
                "with a window too, every frame is 1/60 s of game time and the run goes as fast "
                "as it can, so the same seed gives the same run and the same screenshots");
+  cli.add_option("--record", out.record,
+                 "write every control the player gives (keys, gamepad, touches) to FILE, one "
+                 "event a line with its game time; see docs/input_recording.md")
+      ->type_name("FILE");
+  cli.add_option("--replay", out.replay,
+                 "drive with the controls recorded in FILE, pressed as the keys and fingers "
+                 "pressed them; the run ends where the recording ended (with --fixed-step, or "
+                 "headless, and the same --seed, it is the recorded run)")
+      ->type_name("FILE");
   cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 toggles)");
   try {
     cli.parse(argc, argv);

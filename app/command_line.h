@@ -22,6 +22,8 @@ struct Options {
   // Save the screenshot at these moments of game time instead (numbered paths when several).
   std::vector<double> screenshotAt;
   bool fixedStep = false;  // with a window too: the fixed frame time of a headless run
+  std::string record;      // write the player's input to this file
+  std::string replay;      // drive with the input recorded in this file
   bool fullscreen = false;
 
   // The drive to start (see drive_options.h).

@@ -12,13 +12,18 @@
 #include "app/command_line.h"
 #include "app/demo_session.h"
 #include "app/drive_options.h"
+#include "app/drive_result.h"
+#include "app/input_files.h"
 #include "app/runner.h"
 #include "app/screenshot_schedule.h"
+#include "app/stage_report.h"
 #include "app/start_camera.h"
 #include "engine/assets/asset_database.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_module.h"
+#include "engine/input/input_recorder.h"
+#include "engine/input/input_replay.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform_module.h"
 #include "engine/platform/player_prefs.h"
@@ -64,6 +69,8 @@ void SaveScreenshot(engine::RenderSystem& renderer, const std::string& path) {
 int main(int argc, char** argv) {
   app::Options opts;
   if (auto code = app::ParseCommandLine(argc, argv, opts)) return *code;
+  app::InputFiles inputFiles;
+  if (auto code = app::OpenInputFiles(opts, argc, argv, inputFiles)) return *code;
 
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(opts.logLevel, level);
@@ -145,7 +152,18 @@ int main(int argc, char** argv) {
 
   // Module order is frame order: the window's events, then input; the UI's overlay before
   // the renderer, which presents the frame.
+  // A replay queues each frame's recorded events just before the input module applies them;
+  // a recorder reads what it applied.
+  engine::InputReplay* replay =
+      inputFiles.replay ? &engine.AddModule<engine::InputReplay>(std::move(*inputFiles.replay))
+                        : nullptr;
   auto& input = engine.AddModule<engine::InputModule>();
+  engine::InputRecorder* recorder = nullptr;
+  if (!opts.record.empty()) {
+    auto file = app::CreateRecordFile(opts.record);
+    if (!file) return 2;
+    recorder = &engine.AddModule<engine::InputRecorder>(input, std::move(file), inputFiles.header);
+  }
   if (window) window->AddEventListener(input.SdlListener());
   engine.AddModule<engine::PhysicsWorld>();
   engine.AddModule<engine::PoolManager>();
@@ -172,14 +190,20 @@ int main(int argc, char** argv) {
     for (const std::string& path : shots.TakeDue(gameSeconds)) SaveScreenshot(renderer, path);
   };
   std::optional<app::DemoSession> demo;
+  app::DriveResult driveResult(engine);
   if (opts.demo) {
     demo.emplace(engine);
-    limits.until = [&demo] { return demo->finished(); };
     // A demo drive ends by itself; the cap only stops a driver that never gets there.
     if (!limits.frames && !limits.seconds) limits.seconds = kDemoSecondsCap;
   }
+  // A replay ends where the recorded run ended.
+  const bool replayEnds = replay && replay->hasEnd();
+  if (demo || replayEnds)
+    limits.until = [&demo, replay] {
+      return (demo && demo->finished()) || (replay && replay->ended());
+    };
   // Headless without limits: a short attract run. With a window: until it is closed.
-  if (opts.headless && !limits.frames && !limits.seconds) limits.seconds = 10.0;
+  if (opts.headless && !limits.frames && !limits.seconds && !replayEnds) limits.seconds = 10.0;
 
   const std::string startScene = app::StartScene(opts);
   if (startScene.empty())
@@ -199,6 +223,10 @@ int main(int argc, char** argv) {
   if (startCamera && startCamera->waiting())
     engine::Log::Warning("--camera: the drive's camera never became ready; the view is unchanged");
   int status = 0;
+  if (recorder && !recorder->Finish()) {
+    std::fprintf(stderr, "kerbside: --record: %s was not written in full\n", opts.record.c_str());
+    status = 1;
+  }
   if (demo) {
     if (demo->finished()) {
       std::printf("%s\n", demo->ResultLine().c_str());
@@ -213,6 +241,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", line.c_str());
       status = 3;
     }
+  } else if (const std::string line = driveResult.Line(); !line.empty()) {
+    std::printf("%s\n", line.c_str());
   } else {
     std::printf("run: scene=%s frames=%lld game_s=%.2f\n",
                 engine.scenes().activeSceneName().c_str(), stats.frames, stats.gameSeconds);
@@ -223,6 +253,8 @@ int main(int argc, char** argv) {
     std::printf(
         "stats: frames=%lld wall_s=%.3f avg_frame_ms=%.3f worst_frame_ms=%.3f sim_rate=%.1fx\n",
         stats.frames, stats.wallSeconds, avgMs, stats.worstFrameMs, rate);
+    for (const std::string& line : app::StageReport(engine.stageTimes()))
+      std::printf("%s\n", line.c_str());
   }
   std::fflush(stdout);
   return status;

@@ -1,6 +1,8 @@
 #include "engine/core/engine.h"
 
 #include <atomic>
+#include <chrono>
+#include <numeric>
 
 #include "engine/core/run_state.h"
 
@@ -250,11 +252,34 @@ void Engine::RunPendingStarts() {
   }
 }
 
+const char* FrameStageName(FrameStage stage) {
+  static constexpr std::array<const char*, kFrameStageCount> kNames = {
+      "input", "start", "fixed", "update", "late_update", "render", "ui", "end_of_frame"};
+  const auto i = static_cast<size_t>(stage);
+  return i < kNames.size() ? kNames[i] : "";
+}
+
+double FrameStageTimes::total() const {
+  return std::accumulate(seconds.begin(), seconds.end(), 0.0);
+}
+
 void Engine::Tick(double unscaledDeltaTime) {
+  // One steady-clock read at each stage boundary: nine a frame.
+  using SteadyClock = std::chrono::steady_clock;
+  SteadyClock::time_point mark = SteadyClock::now();
+  const auto lap = [this, &mark](FrameStage stage) {
+    const SteadyClock::time_point now = SteadyClock::now();
+    stageTimes_.seconds[static_cast<size_t>(stage)] +=
+        std::chrono::duration<double>(now - mark).count();
+    mark = now;
+  };
+  ++stageTimes_.frames;
   clock_.BeginFrame(unscaledDeltaTime);
 
   for (auto& m : modules_) m->PollEvents(*this);
+  lap(FrameStage::Input);
   RunPendingStarts();
+  lap(FrameStage::Start);
 
   const float fixedDt = clock_.fixedDeltaTime();
   fixedAccumulator_ += clock_.deltaTime_;
@@ -271,17 +296,23 @@ void Engine::Tick(double unscaledDeltaTime) {
   }
   if (fixedAccumulator_ >= fixedDt) fixedAccumulator_ = 0;  // owed beyond the cap: dropped
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+  lap(FrameStage::FixedSteps);
 
   ForEachLive(updaters_, "Update", [](Component& c) { c.Update(); });
   routines_.Tick();
+  lap(FrameStage::Update);
   ForEachLive(lateUpdaters_, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+  lap(FrameStage::LateUpdate);
 
   for (auto& m : modules_) m->RenderScene(*this);
+  lap(FrameStage::Render);
   ForEachLive(guiCallers_, "OnGUI", [](Component& c) { c.OnGUI(); });
   for (auto& m : modules_) m->RenderOverlay(*this);
+  lap(FrameStage::Ui);
 
   ProcessDestroys();
   scenes_.EndOfFrame();
+  lap(FrameStage::EndOfFrame);
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -11,6 +11,7 @@
 //   7. rendering: modules' RenderScene (OnWillRenderObject, cameras), every OnGUI, the overlay
 //   8. end of frame: deferred destroys, then a pending scene load
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,31 @@ struct EngineOptions {
   // At most this many physics steps run in one frame; time owed beyond that is dropped so
   // that a slow frame cannot snowball into ever slower ones.
   int maxFixedStepsPerFrame = 8;
+};
+
+// The stages of a frame, as timed by Engine::Tick. The Starts run at a frame's start are their
+// own stage; those run between physics steps count with the steps. Update includes the due
+// routines; UI is every OnGUI and the modules' overlay, which ends by presenting the frame.
+enum class FrameStage {
+  Input,
+  Start,
+  FixedSteps,
+  Update,
+  LateUpdate,
+  Render,
+  Ui,
+  EndOfFrame,
+  Count
+};
+constexpr size_t kFrameStageCount = static_cast<size_t>(FrameStage::Count);
+// "input", "start", "fixed", "update", "late_update", "render", "ui", "end_of_frame".
+const char* FrameStageName(FrameStage stage);
+
+// Wall-clock seconds spent in each stage of every frame so far (steady clock).
+struct FrameStageTimes {
+  std::array<double, kFrameStageCount> seconds{};
+  long long frames = 0;
+  double total() const;
 };
 
 class Engine {
@@ -123,6 +149,8 @@ class Engine {
 
   // Runs one frame of the given real duration.
   void Tick(double unscaledDeltaTime);
+  // Where the frames' time went so far.
+  const FrameStageTimes& stageTimes() const { return stageTimes_; }
   void SetApplicationPaused(bool paused);
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -192,6 +220,7 @@ class Engine {
   std::vector<std::unique_ptr<Object>> deadObjects_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
   double fixedAccumulator_ = 0;
+  FrameStageTimes stageTimes_;
   bool quitRequested_ = false;
   bool quitting_ = false;
   Engine* previous_ = nullptr;

@@ -24,7 +24,11 @@ void InputModule::PollEvents(Engine& engine) {
   pad_.BeginFrame();
   tracker_.BeginFrame();
   size_t applied = 0;
-  while (applied < queue_.size() && Apply(queue_[applied])) ++applied;
+  applied_.clear();
+  while (applied < queue_.size() && Apply(queue_[applied])) {
+    if (keepApplied_) applied_.push_back(queue_[applied]);
+    ++applied;
+  }
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
   const float dt = engine.clock().unscaledDeltaTime();
   tracker_.EndFrame(dt);
@@ -177,6 +181,13 @@ void InputModule::InjectGamepadAxis(GamepadAxis axis, float value) {
   e.kind = InputEvent::Kind::PadAxis;
   e.axis = axis;
   e.value = value;
+  Queue(e);
+}
+
+void InputModule::InjectSensor(Vec3 acceleration) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Sensor;
+  e.vector = acceleration;
   Queue(e);
 }
 

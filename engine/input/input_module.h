@@ -60,6 +60,10 @@ class InputModule : public EngineModule {
   // ---- events ----
   // Queues an event for the next PollEvents (the SDL adapter's way in).
   void Queue(const InputEvent& event) { queue_.push_back(event); }
+  // With keep on, appliedEvents() lists the events this frame's PollEvents applied, in order
+  // (for a recorder, which reads them after this module's PollEvents).
+  void KeepAppliedEvents(bool keep) { keepApplied_ = keep; }
+  const std::vector<InputEvent>& appliedEvents() const { return applied_; }
 
   // ---- injection, for tests and the demo driver; applied at the next PollEvents ----
   void InjectKeyDown(KeyCode key);
@@ -74,6 +78,8 @@ class InputModule : public EngineModule {
   void InjectTap(Vec2 position);
   void InjectGamepadButton(GamepadButton button, bool down);
   void InjectGamepadAxis(GamepadAxis axis, float value);
+  // A reading of the acceleration sensor, in units of gravity, as a device would give it.
+  void InjectSensor(Vec3 acceleration);
   // Fixes the acceleration to a value (nullopt: back to the sensor or the simulated tilt).
   void SetAccelerationOverride(std::optional<Vec3> acceleration) {
     accelerationOverride_ = acceleration;
@@ -88,6 +94,8 @@ class InputModule : public EngineModule {
   void ReleaseAll();
 
   std::vector<InputEvent> queue_;
+  std::vector<InputEvent> applied_;
+  bool keepApplied_ = false;
   ButtonSet<static_cast<size_t>(KeyCode::Count)> keys_;
   ButtonSet<static_cast<size_t>(GamepadButton::Count)> pad_;
   std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};

@@ -104,6 +104,10 @@ constexpr std::array<std::string_view, static_cast<size_t>(GamepadButton::Count)
     "DPadRight",
 };
 
+constexpr std::array<std::string_view, static_cast<size_t>(GamepadAxis::Count)> kAxisNames = {
+    "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger",
+};
+
 template <class E, size_t N>
 std::optional<E> Find(const std::array<std::string_view, N>& names, std::string_view name) {
   for (size_t i = 0; i < N; ++i)
@@ -129,6 +133,15 @@ std::optional<GamepadButton> GamepadButtonFromName(std::string_view name) {
 std::string_view GamepadButtonName(GamepadButton button) {
   const auto i = static_cast<size_t>(button);
   return i < kPadNames.size() ? kPadNames[i] : "";
+}
+
+std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name) {
+  return Find<GamepadAxis>(kAxisNames, name);
+}
+
+std::string_view GamepadAxisName(GamepadAxis axis) {
+  const auto i = static_cast<size_t>(axis);
+  return i < kAxisNames.size() ? kAxisNames[i] : "";
 }
 
 }  // namespace engine

@@ -117,5 +117,8 @@ std::string_view KeyCodeName(KeyCode key);
 // "A", "B", "Start", "DPadUp" ...
 std::optional<GamepadButton> GamepadButtonFromName(std::string_view name);
 std::string_view GamepadButtonName(GamepadButton button);
+// "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger".
+std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name);
+std::string_view GamepadAxisName(GamepadAxis axis);
 
 }  // namespace engine

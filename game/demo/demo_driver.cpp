@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -16,11 +15,12 @@
 #include "game/bus/vehicle_controller.h"
 #include "game/demo/bus_touch_log.h"
 #include "game/demo/bus_view.h"
+#include "game/demo/result_line.h"
 #include "game/demo/road_sensing.h"
-#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/popup.h"
 #include "game/gameplay/route.h"
+#include "game/profile/level.h"
 #include "game/traffic/semafor.h"
 #include "game/traffic/semafor_part.h"
 
@@ -494,27 +494,8 @@ void DemoDriver::GiveUp(const std::string& why) {
 }
 
 std::string DemoDriver::ResultLine() const {
-  const MainGameplay* m = main_.get();
-  int xp = 0, served = 0, onTime = 0, mistakes = 0, passengers = 0;
-  int total = path_ ? static_cast<int>(path_->stops.size()) : 0;
-  float km = 0;
-  if (m) {
-    xp = m->xp_points;
-    served = m->current_bus_station;
-    onTime = m->tot_routes_on_time;
-    mistakes = m->tot_mistakes;
-    passengers = m->tot_passengers;
-    if (m->route) total = static_cast<int>(m->route->stations_time.size());
-    if (m->vehicle) km = m->vehicle->distance * 0.001f;
-  }
-  const double end = finished_ ? endTime_ : Now();
-  char line[512];
-  std::snprintf(line, sizeof line,
-                "result: %s xp=%d stops=%d/%d on_time=%d mistakes=%d passengers=%d "
-                "distance_km=%.2f game_s=%.1f",
-                title_.empty() ? "-" : title_.c_str(), xp, served, total, onTime, mistakes,
-                passengers, static_cast<double>(km), end - startTime_);
-  return line;
+  const int stops = path_ ? static_cast<int>(path_->stops.size()) : 0;
+  return game::ResultLine(main_.get(), title_, stops, (finished_ ? endTime_ : Now()) - startTime_);
 }
 
 }  // namespace game
