@@ -15,7 +15,7 @@ DriveResult::DriveResult(engine::Engine& engine) : engine_(engine) {
 
 std::string DriveResult::Line() const {
   if (engine_.scenes().activeSceneName() != "Gameplay") return {};
-  const game::MainGameplay* m = engine_.FindObjectOfType<game::MainGameplay>();
+  const game::DriveView* m = engine_.FindObjectOfType<game::MainGameplay>();
   return game::ResultLine(m, m ? game::ResultTitle(*m) : "-", 0, engine_.clock().time() - start_);
 }
 

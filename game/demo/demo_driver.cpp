@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/label.h"
+#include "game/bus/drive_controls.h"
 #include "game/bus/input_controller.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_controller.h"
@@ -17,8 +18,8 @@
 #include "game/demo/bus_view.h"
 #include "game/demo/result_line.h"
 #include "game/demo/road_sensing.h"
+#include "game/gameplay/drive_view.h"
 #include "game/gameplay/main_gameplay.h"
-#include "game/gameplay/popup.h"
 #include "game/gameplay/route.h"
 #include "game/profile/level.h"
 #include "game/traffic/semafor.h"
@@ -69,10 +70,6 @@ void DemoDriver::OnDestroy() {
   if (tiltSet_) engine::Input::SetAccelerationOverride(std::nullopt);
 }
 
-bool DemoDriver::Shown(const engine::Ref<engine::Object>& o) const {
-  return o && o->activeInHierarchy();
-}
-
 InputController* DemoDriver::Button(bool InputController::*role) const {
   const auto gone = [](const engine::Ref<InputController>& b) { return !b; };
   if (buttons_.empty() || std::any_of(buttons_.begin(), buttons_.end(), gone)) {
@@ -97,8 +94,11 @@ bool DemoDriver::Tap(bool InputController::*role) {
 }
 
 bool DemoDriver::FindScene() {
-  if (!main_) main_ = engine().FindObjectOfType<MainGameplay>();
-  if (!main_ || !main_->vController || !main_->vehicle) return false;
+  if (!drive_) {
+    drive_ = engine().FindObjectOfType<DriveControls>();
+    view_ = dynamic_cast<const DriveView*>(drive_.get());
+  }
+  if (!drive_ || !view_ || !drive_->Controller() || !drive_->Bus()) return false;
   if (path_) return true;
   if (Level::free_ride || Level::multiplayer) {
     GiveUp("a free ride or multiplayer drive has no route to follow");
@@ -112,8 +112,8 @@ bool DemoDriver::FindScene() {
   }
   path_ = std::make_unique<RoutePath>(std::move(*path));
   pilot_ = std::make_unique<DemoPilot>(*path_);
-  frontReach_ = FrontReach(*main_->vController);
-  engine::Object& bus = main_->vController->object();
+  frontReach_ = FrontReach(*drive_->Controller());
+  engine::Object& bus = drive_->Controller()->object();
   touches_ = bus.GetComponent<BusTouchLog>();
   if (!touches_) touches_ = &bus.AddComponent<BusTouchLog>();
   ScanRoad();
@@ -124,7 +124,7 @@ bool DemoDriver::FindScene() {
 
 void DemoDriver::ScanRoad() {
   const PathFollower& f = pilot_->follower();
-  const BodyExtent body = BodyOfBus(*main_->vController);
+  const BodyExtent body = BodyOfBus(*drive_->Controller());
   for (SemaforPart* head : engine().FindObjectsOfType<SemaforPart>()) {
     const auto* zone = head->object().GetComponent<engine::BoxCollider>();
     if (!zone || !zone->isTrigger()) continue;
@@ -156,8 +156,8 @@ void DemoDriver::ScanRoad() {
 void DemoDriver::Update() {
   if (finished_) return;
   if (!FindScene()) return;
-  MainGameplay& m = *main_;
-  if (m.win_or_fail && phase_ != Phase::EndOfRoute) {
+  const DriveView& view = *view_;
+  if (view.Ended() && phase_ != Phase::EndOfRoute) {
     phase_ = Phase::EndOfRoute;
     phaseSince_ = Now();
     endTime_ = Now();
@@ -173,7 +173,7 @@ void DemoDriver::Update() {
   }
   NoteMistakes();
   AnswerPanels();
-  if (Shown(m.Panel_DrivingMode) || Shown(m.Panel_Tutorial) || MainGameplay::paused) {
+  if (view.AsksSteering() || view.ShowsTutorial() || MainGameplay::paused) {
     ReleaseAll();
     return;
   }
@@ -185,36 +185,33 @@ void DemoDriver::Update() {
 }
 
 void DemoDriver::NoteMistakes() {
-  const MainGameplay& m = *main_;
-  if (m.tot_mistakes <= mistakes_) return;
-  mistakes_ = m.tot_mistakes;
+  const int mistakes = view_->Tally().mistakes;
+  if (mistakes <= mistakes_) return;
+  mistakes_ = mistakes;
   // What the red message said, for whoever tunes the driver.
-  std::string what;
-  if (const Popup* p = m.popup.get())
-    what = p->isNext ? p->next_msg : p->popup ? p->popup->text : std::string();
+  std::string what = view_->LastMessage();
   for (char& c : what)
     if (c == '\n') c = ' ';
-  const engine::Vec3 at = m.vController->transform().position();
+  const engine::Vec3 at = drive_->Controller()->transform().position();
   engine::Log::Debug("demo driver: mistake " + std::to_string(mistakes_) + " (" + what +
                      ") at s=" + std::to_string(pilot_->follower().s()) + " (" +
                      std::to_string(at.x) + ", " + std::to_string(at.z) + ")");
 }
 
 void DemoDriver::AnswerPanels() {
-  const MainGameplay& m = *main_;
   if (Now() - phaseSince_ < kTapInterval && phaseSince_ > startTime_) return;
   // A player picks tilt steering and skips the tutorial pages.
-  if (Shown(m.Panel_DrivingMode))
+  if (view_->AsksSteering())
     Tap(&InputController::options_tilt);
-  else if (Shown(m.Panel_Tutorial))
+  else if (view_->ShowsTutorial())
     Tap(&InputController::tut_skip);
 }
 
 void DemoDriver::StartEngineIfNeeded() {
-  const MainGameplay& m = *main_;
   // With automatic start the drive starts the engine half a second in; otherwise the player
   // presses the start button.
-  if (!m.go || m.ignited_engine || m.vController->handbrakeValue <= 0) return;
+  if (!drive_->Started() || view_->EngineStarting() || drive_->Controller()->handbrakeValue <= 0)
+    return;
   if (Now() - startTime_ < 1.5 || Now() - lastEngineTry_ < 3) return;
   lastEngineTry_ = Now();
   Tap(&InputController::start_engine);
@@ -318,15 +315,15 @@ std::optional<float> DemoDriver::ObstacleAhead(float s, float speed) {
   const float v = std::max(speed, 0.0f);
   const float from = s + frontReach_ + 0.3f;
   const float to = from + std::max(15.0f, v * v / (2 * pilot_->tuning().planDecel) + 12.0f);
-  engine::Object& bus = main_->vController->object();
+  engine::Object& bus = drive_->Controller()->object();
   const engine::LayerMask layers = engine::kDefaultRaycastLayers & ~engine::LayerBit(bus.layer());
   obstacleAt_ = FirstObstacle(pilot_->follower(), bus.transform().root(), layers, from, to);
   return obstacleAt_;
 }
 
 void DemoDriver::DriveStep() {
-  MainGameplay& m = *main_;
-  VehicleController& vc = *m.vController;
+  VehicleController& vc = *drive_->Controller();
+  const Vehicle& bus = *drive_->Bus();
   const PilotView view = ViewOfBus(vc, engine::Time::deltaTime());
   pilot_->follower().Track(view.position);
   const float here = pilot_->follower().s();
@@ -350,13 +347,13 @@ void DemoDriver::DriveStep() {
   const bool atRest = std::fabs(view.speed) < kAtRestSpeed;
   if (nextStop_ < static_cast<int>(path_->stops.size())) {
     const float stopAt = path_->stops[nextStop_].path_s + stopNudge_;
-    if (m.vehicle->entered_bus_stop && Shown(m.Panel_Doors) && atRest && s > stopAt - 12.0f) {
+    if (bus.entered_bus_stop && view_->OffersDoorsButton() && atRest && s > stopAt - 12.0f) {
       // In the zone and at rest: feet off the pedals and open the doors.
       ApplyPedals(false, false);
       ApplySteer(0);
       if (Tap(&InputController::bus_doors)) {
         engine::Log::Debug("demo driver: doors opened at stop " + std::to_string(nextStop_) +
-                           (m.vehicle->bus_doors_opened ? "" : " (the bus did not open them)"));
+                           (bus.bus_doors_opened ? "" : " (the bus did not open them)"));
         phase_ = Phase::DoorsOpen;
         return;
       }
@@ -395,23 +392,23 @@ void DemoDriver::DriveStep() {
 }
 
 void DemoDriver::StopStep() {
-  MainGameplay& m = *main_;
+  const Vehicle& bus = *drive_->Bus();
   const double now = Now();
   ApplySteer(0);
   if (phase_ == Phase::DoorsOpen) {
-    if (!m.vehicle->bus_doors_opened && now - phaseSince_ > 3.0) {
+    if (!bus.bus_doors_opened && now - phaseSince_ > 3.0) {
       // The tap did not open them (the bus had left the zone): drive to the stop again.
       phase_ = Phase::Driving;
       phaseSince_ = now;
       return;
     }
     // The doors panel comes back once the boarding passengers have sat down.
-    if (m.vehicle->bus_doors_opened && Shown(m.Panel_Doors) && now - phaseSince_ > kTapInterval &&
+    if (bus.bus_doors_opened && view_->OffersDoorsButton() && now - phaseSince_ > kTapInterval &&
         Tap(&InputController::bus_doors)) {
       phase_ = Phase::DoorsClosing;
       return;
     }
-  } else if (!m.vehicle->bus_doors_opened && !m.vehicle->closedoors) {
+  } else if (!bus.bus_doors_opened && !bus.closedoors) {
     // The bus has left the stop: on to the next one.
     ++nextStop_;
     stopNudge_ = 0;
@@ -426,12 +423,12 @@ void DemoDriver::StopStep() {
 }
 
 void DemoDriver::EndStep() {
-  const MainGameplay& m = *main_;
+  const DriveView& view = *view_;
   ReleaseAll();
-  const bool panel = Shown(m.winfail_withnext) || Shown(m.winfail_withoutnext);
-  const bool late = Now() - phaseSince_ > kEndPanelTimeout && Shown(m.Panel_WinFail);
+  const bool panel = view.EndButtonsShown();
+  const bool late = Now() - phaseSince_ > kEndPanelTimeout && view.EndPanelShown();
   if (!panel && !late) return;
-  title_ = m.wf_title ? m.wf_title->text : std::string();
+  title_ = view.EndTitle();
   endTime_ = Now();
   finished_ = true;
   phase_ = Phase::Done;
@@ -452,7 +449,7 @@ void DemoDriver::ApplyPedals(bool gas, bool brake) {
 }
 
 void DemoDriver::ApplySteer(float steer) {
-  const VehicleController& vc = *main_->vController;
+  const VehicleController& vc = *drive_->Controller();
   if (vc.drivingMode == 0) {
     // Tilt: the device's sideways acceleration, scaled by the player's sensitivity.
     const float sensitivity = std::max(0.1f, vc.steerSensitivity);
@@ -480,14 +477,14 @@ void DemoDriver::ApplySteer(float steer) {
 
 void DemoDriver::ReleaseAll() {
   ApplyPedals(false, false);
-  if (main_ && main_->vController) ApplySteer(0);
+  if (drive_ && drive_->Controller()) ApplySteer(0);
 }
 
 void DemoDriver::GiveUp(const std::string& why) {
   engine::Log::Error("demo driver: gave up: " + why);
   gaveUp_ = why;
   title_ = "GAVE UP";
-  if (main_ && main_->vController) ReleaseAll();
+  if (drive_ && drive_->Controller()) ReleaseAll();
   finished_ = true;
   phase_ = Phase::Done;
   endTime_ = Now();
@@ -495,7 +492,8 @@ void DemoDriver::GiveUp(const std::string& why) {
 
 std::string DemoDriver::ResultLine() const {
   const int stops = path_ ? static_cast<int>(path_->stops.size()) : 0;
-  return game::ResultLine(main_.get(), title_, stops, (finished_ ? endTime_ : Now()) - startTime_);
+  return game::ResultLine(drive_ ? view_ : nullptr, title_, stops,
+                          (finished_ ? endTime_ : Now()) - startTime_);
 }
 
 }  // namespace game

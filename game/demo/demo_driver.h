@@ -25,7 +25,8 @@ namespace game {
 
 class BusTouchLog;
 class InputController;
-class MainGameplay;
+class DriveControls;
+class DriveView;
 class Semafor;
 class SemaforPart;
 
@@ -85,9 +86,10 @@ class DemoDriver : public engine::Component {
   mutable std::vector<engine::Ref<InputController>> buttons_;
   // A tap: press and release, as a finger does; only on a button that is shown.
   bool Tap(bool InputController::*role);
-  bool Shown(const engine::Ref<engine::Object>& o) const;
 
-  engine::Ref<MainGameplay> main_;
+  // The drive, read through its view; view_ lives as long as drive_ does.
+  engine::Ref<DriveControls> drive_;
+  const DriveView* view_ = nullptr;
   engine::Ref<BusTouchLog> touches_;
   std::unique_ptr<RoutePath> path_;
   std::unique_ptr<DemoPilot> pilot_;
