@@ -329,7 +329,7 @@ Json MenuButton(const HudBuilder& hud, const std::string& name, const Place& p, 
 Json PausePanel(HudBuilder& hud, const std::string& at) {
   Json o = Object("Panel_Pause", false);
   AddComponent(o, Widget("UiPanel", Fill()));
-  Json box = PanelObject("box", Centered(0, 0, 460, 566), true);
+  Json box = PanelObject("box", Centered(0, 20, 460, 566), true);  // below the banner
   AddChild(box, LabelObject("title", TopCenter(0, 24, 420, 70), "PAUSED", 52, true));
   AddChild(box, MenuButton(hud, "pause_btn_resume", TopCenter(0, 120, 380, 96), "pause_btn_resume",
                            {"P", "", "Start"}, "\u25B6 RESUME"));

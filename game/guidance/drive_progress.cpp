@@ -17,10 +17,13 @@ DriveProgress ReadDriveProgress(const engine::Object& holder) {
   d.career = Level::free_ride == 0 && Level::multiplayer == 0;
   d.running = !main.win_or_fail;
   // The drive hides the dashboard with the other driving panels while it is paused, while
-  // the doors are open at a stop and while a start panel is up. A scene without one has
-  // only the pause to go by.
+  // the doors are open at a stop and while a start panel is up (a scene without one has only
+  // the pause to go by); and the doors button comes up once the bus stands at a stop, which
+  // is then reached.
   const engine::Object* dashboard = main.Panel_Dashboard.get();
-  d.driving = !MainGameplay::paused && (!dashboard || dashboard->activeInHierarchy());
+  const engine::Object* doors = main.Panel_Doors.get();
+  d.driving = !MainGameplay::paused && (!dashboard || dashboard->activeInHierarchy()) &&
+              !(doors && doors->activeInHierarchy());
   d.next_stop = main.current_bus_station;
   // The driven body: the front section of an articulated bus.
   if (const VehicleController* bus = main.vController.get()) {

@@ -16,7 +16,7 @@ struct DriveProgress {
   bool found = false;    // the object carries the drive's controller
   bool career = false;   // a career route: neither a free ride nor a multiplayer drive
   bool running = false;  // not yet won or failed
-  bool driving = false;  // the driving HUD is up: not paused, not at a stop's doors, no panel
+  bool driving = false;  // the driving HUD is up: not paused, no panel, no doors button
   int next_stop = 0;     // the route-order index of the next stop (stops served so far)
   bool has_bus = false;
   engine::Vec3 bus_position{0, 0, 0};

@@ -36,6 +36,8 @@ bool RouteGuidance::shown() const {
 
 void RouteGuidance::Show(bool on) {
   if (engine::Object* p = panel.get(); p && p->activeSelf() != on) p->SetActive(on);
+  // What comes up again starts where the bus is heading, not where it was.
+  if (!on) arrowSet_ = mapSet_ = false;
 }
 
 bool RouteGuidance::HavePath() {
@@ -49,7 +51,7 @@ bool RouteGuidance::HavePath() {
                                         : "no road path for " + route));
     return false;
   }
-  path_ = std::make_shared<RoutePath>(std::move(*path));
+  path_ = std::make_shared<const RoutePath>(std::move(*path));
   tracker_.emplace(*path_);
   return true;
 }
@@ -75,15 +77,30 @@ void RouteGuidance::LateUpdate() {
   tracker_->Track(d.bus_position, legFrom, next.path_s);
   guide_ = GuideToStop(*tracker_, next, d.bus_position, d.bus_forward, lookahead);
   if (!d.driving) {
-    arrowSet_ = false;
     Show(false);
     return;
   }
   Show(true);
   TurnArrow(guide_.heading);
   ShowTexts();
-  if (RouteMinimap* map = minimap.get())
+  if (RouteMinimap* map = minimap.get()) {
+    ZoomMap(*map, next, d.bus_position);
     map->SetView(path_, tracker_->s(), d.bus_position, d.bus_forward, stop_);
+  }
+}
+
+void RouteGuidance::ZoomMap(RouteMinimap& map, const RoutePathStop& stop, const engine::Vec3& bus) {
+  // The stop about two thirds of the way to the rim, by the straight line; off the route,
+  // far enough out (up to twice the usual reach) to show the road to go back to. Eased like
+  // the arrow, and set at once when the map comes up.
+  const engine::Vec3 way{stop.lane_pos.x - bus.x, 0, stop.lane_pos.z - bus.z};
+  const float lo = std::min(mapRangeNear, mapRangeFar), hi = std::max(mapRangeNear, mapRangeFar);
+  float want = std::clamp(1.5f * glm::length(way), lo, hi);
+  if (tracker_->offset() > kOnRoad)
+    want = std::max(want, std::min(1.5f * tracker_->offset(), 2 * hi));
+  const float k = mapSet_ ? std::min(1.0f, engine::Time::deltaTime() * 2.0f) : 1.0f;
+  map.range += (want - map.range) * k;
+  mapSet_ = true;
 }
 
 void RouteGuidance::TurnArrow(float heading) {

@@ -38,6 +38,9 @@ class RouteGuidance : public engine::Component {
   engine::Ref<RouteMinimap> minimap;
   float lookahead = 35;  // metres along the road of the point the arrow aims at
   float arrowRate = 8;   // how fast the arrow swings to a new direction (per second)
+  // The map's reach (metres to its rim): far while the stop is far, closer as it nears, so
+  // that the last turns before it stand apart.
+  float mapRangeFar = 150, mapRangeNear = 60;
 
   template <class F>
   static void Reflect(F& f) {
@@ -49,6 +52,8 @@ class RouteGuidance : public engine::Component {
     f.Field("minimap", &RouteGuidance::minimap);
     f.Field("lookahead", &RouteGuidance::lookahead);
     f.Field("arrowRate", &RouteGuidance::arrowRate);
+    f.Field("mapRangeFar", &RouteGuidance::mapRangeFar);
+    f.Field("mapRangeNear", &RouteGuidance::mapRangeNear);
   }
 
   // The player's choice, read from the profile at the start.
@@ -71,8 +76,9 @@ class RouteGuidance : public engine::Component {
   void Show(bool on);
   void ShowTexts();
   void TurnArrow(float heading);
+  void ZoomMap(RouteMinimap& map, const RoutePathStop& stop, const engine::Vec3& bus);
 
-  std::shared_ptr<RoutePath> path_;
+  std::shared_ptr<const RoutePath> path_;
   std::optional<RouteTracker> tracker_;
   bool pathTried_ = false;
   bool switchedOn_ = true;
@@ -81,7 +87,9 @@ class RouteGuidance : public engine::Component {
   int captionKey_ = -1;  // the stop and direction the caption was written for
   StopGuidance guide_;
   float arrowAngle_ = 0;
+  // False: the next frame sets the arrow and the map's zoom at once rather than easing them.
   bool arrowSet_ = false;
+  bool mapSet_ = false;
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "engine/ui/quad_builder.h"
 #include "game/guidance/arrow_shape.h"
@@ -31,10 +30,10 @@ bool ClipToCircle(engine::Vec2& a, engine::Vec2& b, float r) {
 
 }  // namespace
 
-void RouteMinimap::SetView(std::shared_ptr<const RoutePath> path, float busS,
+void RouteMinimap::SetView(const std::shared_ptr<const RoutePath>& path, float busS,
                            const engine::Vec3& busPosition, const engine::Vec3& busForward,
                            int stop) {
-  if (path_ != path) path_ = std::move(path);
+  if (path_ != path) path_ = path;
   busS_ = busS;
   busPosition_ = busPosition;
   const engine::Vec3 flat{busForward.x, 0, busForward.z};

@@ -6,7 +6,8 @@
 //   {"type": "RouteMinimap", "anchorX": "Center", "anchorY": "Bottom", "size": [168, 168],
 //    "range": 140, "color": [0.95, 0.7, 0.12, 1]}
 //
-// color is the route's; the route guidance hands it the path and the bus each frame.
+// color is the route's; the route guidance hands it the path and the bus each frame, and
+// zooms it in (range) as the stop comes near.
 #include <memory>
 
 #include "engine/assets/reflection.h"
@@ -40,8 +41,8 @@ class RouteMinimap : public engine::Widget {
 
   // What to draw: the route, the bus (where it is along the route, s, and its pose) and the
   // next stop. A null path draws the empty disc.
-  void SetView(std::shared_ptr<const RoutePath> path, float busS, const engine::Vec3& busPosition,
-               const engine::Vec3& busForward, int stop);
+  void SetView(const std::shared_ptr<const RoutePath>& path, float busS,
+               const engine::Vec3& busPosition, const engine::Vec3& busForward, int stop);
 
   // Where a world point lies on the map, in the widget's own space (y down), and whether it
   // is inside the rim.

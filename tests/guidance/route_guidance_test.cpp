@@ -80,6 +80,8 @@ class RouteGuidanceTest : public ::testing::Test {
     bus.AddComponent<game::Vehicle>().SetEnabled(false);
     busAt = &bus.transform();
     Object& dash = engine.CreateObject("Panel_Dashboard");
+    Object& doors = engine.CreateObject("Panel_Doors");
+    doors.SetActive(false);
     {
       engine::Engine::ConstructionScope scope(engine);
       Object& o = engine.CreateObject("Main");
@@ -88,6 +90,7 @@ class RouteGuidanceTest : public ::testing::Test {
       drive->vController = bus.GetComponent<game::VehicleController>();
       drive->vehicle = bus.GetComponent<game::Vehicle>();
       drive->Panel_Dashboard = &dash;
+      drive->Panel_Doors = &doors;
     }
     engine::Engine::ConstructionScope scope(engine);
     Object& g = engine.CreateObject("Guidance");
@@ -172,6 +175,7 @@ TEST_F(RouteGuidanceTest, StaysOffWhereThereIsNoRouteToLeadOrTheDrivingHudIsDown
       {"paused", [](MainGameplay&, bool on) { MainGameplay::paused = on; }},
       {"driving panels hidden",
        [](MainGameplay& m, bool on) { m.Panel_Dashboard->SetActive(!on); }},
+      {"doors button up at a stop", [](MainGameplay& m, bool on) { m.Panel_Doors->SetActive(on); }},
       {"drive ended", [](MainGameplay& m, bool on) { m.win_or_fail = on; }},
   };
   for (const auto& c : cases) {
