@@ -61,10 +61,9 @@ class RouteGuidance : public engine::Component {
   void SwitchOn(bool on);
 
   // Whether it is on screen, and what it shows: the route-order index of the stop it leads
-  // to (-1 for none), the way there and the arrow's present angle.
+  // to (-1 for none) and the arrow's present angle.
   bool shown() const;
   int stop() const { return stop_; }
-  const StopGuidance& guidance() const { return guide_; }
   float arrowAngle() const { return arrowAngle_; }
 
   void Start() override;
