@@ -1,5 +1,6 @@
 #include "content/scenes/gameplay_hud.h"
 
+#include "content/scenes/guidance_hud.h"
 #include "content/scenes/hud_textures.h"
 #include "content/scenes/scene_json.h"
 
@@ -328,7 +329,7 @@ Json MenuButton(const HudBuilder& hud, const std::string& name, const Place& p, 
 Json PausePanel(HudBuilder& hud, const std::string& at) {
   Json o = Object("Panel_Pause", false);
   AddComponent(o, Widget("UiPanel", Fill()));
-  Json box = PanelObject("box", Centered(0, 0, 460, 460), true);
+  Json box = PanelObject("box", Centered(0, 20, 460, 566), true);  // below the banner
   AddChild(box, LabelObject("title", TopCenter(0, 24, 420, 70), "PAUSED", 52, true));
   AddChild(box, MenuButton(hud, "pause_btn_resume", TopCenter(0, 120, 380, 96), "pause_btn_resume",
                            {"P", "", "Start"}, "\u25B6 RESUME"));
@@ -336,6 +337,7 @@ Json PausePanel(HudBuilder& hud, const std::string& at) {
                            "pause_btn_restart", {"R", "", "Y"}, "\u21BB RESTART"));
   AddChild(box, MenuButton(hud, "pause_btn_mainmenu", TopCenter(0, 332, 380, 96),
                            "pause_btn_mainmenu", {"M", "", "X"}, "\u2302 MAIN MENU"));
+  AddChild(box, GuidanceToggleButton(TopCenter(0, 438, 380, 96), at + "/box"));
   AddChild(o, std::move(box));
   hud.WireRef("pause_btn_restart", at + "/box/pause_btn_restart");
   return o;
@@ -539,6 +541,7 @@ Hud BuildGameplayHud(const std::string& mainPath) {
   hud.WireRef("btn_show_players_mp", at + "/btn_show_players_mp");
   hud.WireRef("panel_mp_stats", at + "/panel_mp_stats");
 
+  AddChild(root, GuidancePanel(at, mainPath));
   AddChild(root, PopupHolder(hud, at + "/Popup", mainPath));
   AddChild(root, TutorialPanel(hud, at + "/Panel_Tutorial"));
   AddChild(root, DrivingModePanel(hud));

@@ -15,7 +15,7 @@
 #include "engine/core/ref.h"
 #include "game/demo/demo_pilot.h"
 #include "game/demo/road_sensing.h"
-#include "game/demo/route_path.h"
+#include "game/guidance/route_path.h"
 
 namespace engine {
 class BoxCollider;

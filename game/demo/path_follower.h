@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/demo/route_path.h"
+#include "game/guidance/route_path.h"
 
 namespace game {
 

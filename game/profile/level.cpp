@@ -108,6 +108,12 @@ int Level::GetSpeed() {
 void Level::SetSpeed(int b) {
   prefs::SetInt("speed", b);
 }
+int Level::GetGuidance() {
+  return prefs::GetInt("guidance", 1);
+}
+void Level::SetGuidance(int b) {
+  prefs::SetInt("guidance", b);
+}
 int Level::GetAutoStartEngine() {
   return prefs::GetInt("autoengine", 1);
 }

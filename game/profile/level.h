@@ -64,6 +64,9 @@ class Level {
   static void SetGear(int b);
   static int GetSpeed();
   static void SetSpeed(int b);
+  // 1 (the default) while the route guidance is switched on.
+  static int GetGuidance();
+  static void SetGuidance(int b);
   static int GetAutoStartEngine();
   static void SetAutoStartEngine(int b);
   static int GetDrivingMode();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "game/demo/route_path.h"
+#include "game/guidance/route_path.h"
 
 namespace kbtest {
 

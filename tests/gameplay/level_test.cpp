@@ -61,6 +61,7 @@ const std::vector<IntKey>& IntKeys() {
       {"totaltime", 0, Level::GetTotalTime, Level::SetTotalTime},
       {"gear", 0, Level::GetGear, Level::SetGear},
       {"speed", 0, Level::GetSpeed, Level::SetSpeed},
+      {"guidance", 1, Level::GetGuidance, Level::SetGuidance},
       {"autoengine", 1, Level::GetAutoStartEngine, Level::SetAutoStartEngine},
       {"drivingmode", 0, Level::GetDrivingMode, Level::SetDrivingMode},
       {"fblogin", 0, Level::GetFbLogin, Level::SetFbLogin},

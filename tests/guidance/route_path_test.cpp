@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/demo/route_path.h"
+#include "game/guidance/route_path.h"
 
 namespace kbtest {
 namespace {

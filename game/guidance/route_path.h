@@ -1,7 +1,7 @@
 #pragma once
-// The road of a route as the content generator writes it for the demo driver
-// ("RoutePaths/" + route name, a JSON text): lane-centre points from the spawn point through
-// every stop, the distance along the path at each point, and where each stop sits on it.
+// The road of a route as the content generator writes it ("RoutePaths/" + route name, a JSON
+// text), read by the route guidance and the demo driver: lane-centre points from the spawn point
+// through every stop, the distance along the path at each point, and where each stop sits on it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +30,8 @@ struct RoutePath {
 std::optional<RoutePath> ParseRoutePath(const std::string& text, const std::string& where,
                                         std::string& error);
 
-// Loads "RoutePaths/" + routeName from the asset tree; logs an error and returns nothing when
-// it is missing or invalid.
+// Loads "RoutePaths/" + routeName from the asset tree; returns nothing, with an error in the
+// log, when it is missing or invalid (the caller says what it does without it).
 std::optional<RoutePath> LoadRoutePath(const std::string& routeName);
 
 }  // namespace game

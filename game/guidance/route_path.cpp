@@ -1,4 +1,4 @@
-#include "game/demo/route_path.h"
+#include "game/guidance/route_path.h"
 
 #include <cmath>
 
@@ -126,13 +126,10 @@ std::optional<RoutePath> ParseRoutePath(const std::string& text, const std::stri
 std::optional<RoutePath> LoadRoutePath(const std::string& routeName) {
   const std::string where = "RoutePaths/" + routeName;
   const auto text = engine::Resources::Load<engine::TextAsset>(where);
-  if (!text) {
-    engine::Log::Error("demo driver: no road path " + where + " (the driver stays idle)");
-    return std::nullopt;
-  }
+  if (!text) return std::nullopt;  // the asset tree has said which path it lacks
   std::string error;
   auto path = ParseRoutePath(text->text(), where, error);
-  if (!path) engine::Log::Error("demo driver: " + error + " (the driver stays idle)");
+  if (!path) engine::Log::Error("route path: " + error);
   return path;
 }
 
