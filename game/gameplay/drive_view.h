@@ -30,6 +30,9 @@ class DriveView {
   // The screen asks the player to choose the steering, or shows the tutorial's pages.
   virtual bool AsksSteering() const = 0;
   virtual bool ShowsTutorial() const = 0;
+  // The driving panels (dashboard, pedals, steering) are on screen: not paused, not at a
+  // stop with the doors open, no start panel up.
+  virtual bool DrivingPanelsShown() const = 0;
   // The doors button is on screen.
   virtual bool OffersDoorsButton() const = 0;
   // The engine is starting (the start button was pressed a moment ago).

@@ -143,6 +143,7 @@ class MainGameplay : public DriveControls, public DriveView, public DriveScore, 
   bool AsksSteering() const override;
   bool ShowsTutorial() const override;
   bool OffersDoorsButton() const override;
+  bool DrivingPanelsShown() const override;
   bool EngineStarting() const override { return ignited_engine; }
   std::string LastMessage() const override;
 

@@ -53,6 +53,11 @@ bool MainGameplay::OffersDoorsButton() const {
   return OnScreen(Panel_Doors);
 }
 
+bool MainGameplay::DrivingPanelsShown() const {
+  // A scene without a dashboard has only the pause to go by.
+  return !paused && (!Panel_Dashboard || OnScreen(Panel_Dashboard));
+}
+
 std::string MainGameplay::LastMessage() const {
   const Popup* p = popup.get();
   if (!p) return "";
