@@ -2,6 +2,7 @@
 
 #include "content/scenes/hud_textures.h"
 #include "content/scenes/scene_json.h"
+#include "engine/ui/root_space.h"
 
 namespace content::scenes {
 namespace {
@@ -267,12 +268,19 @@ Json RightPanel(HudBuilder& hud, const std::string& at) {
   for (const char* f : {"gear_reverse_on", "gear_reverse_off"})
     hud.WireRef(f, at + "/automatic_gearbox/gear_reverse/" + f);
 
+  // The knob between the two buttons rests at a world height of 0.2 root units (the driver
+  // input's figure) and pushes 0.05 up or down; its place is set off by that height, so that
+  // at rest it sits in the middle of the gap, which is wide enough for the push.
   const std::string manualAt = at + "/manual_gearbox";
+  const float knobRest = engine::RootToCanvas(0.2f), knobPush = engine::RootToCanvas(0.05f);
+  constexpr float knobSize = 32;
+  const float gap = knobSize + 2 * knobPush + 8;
   Json manual = Object("manual_gearbox", false);
-  AddComponent(manual, Widget("UiPanel", BottomRight(20, 270, 96, 236)));
-  Json knob =
-      Colored(LabelObject("gear_knob", Centered(0, 0, 40, 40), "\u25CF", 32, true), kAccent);
-  knob["position"] = {0, 0.2, 0};  // the knob's rest height
+  AddComponent(manual, Widget("UiPanel", BottomRight(20, 270, 96, 2 * 96 + gap)));
+  Json knob = Colored(
+      LabelObject("gear_knob", Centered(0, knobRest, knobSize, knobSize), "\u25CF", 32, true),
+      kAccent);
+  knob["position"] = {0, knobRest, 0};
   Json up = hud.Button("gear_up", TopCenter(0, 0, 96, 96), "gear_up", {"PageUp", "Q", "DPadUp"},
                        "\u25B2", 40);
   Json down = hud.Button("gear_down", BottomCenter(0, 0, 96, 96), "gear_down",

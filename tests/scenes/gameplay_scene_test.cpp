@@ -20,12 +20,14 @@
 #include "engine/pool/pool_manager.h"
 #include "engine/render/rendering.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/ui/play_animation.h"
 #include "engine/ui/ui_module.h"
 #include "game/bus/input_controller.h"
-#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/main_loader.h"
+#include "game/gameplay/popup.h"
+#include "game/profile/level.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -322,6 +324,63 @@ TEST_F(GameplaySceneTest, DrivingButtonsFitAndDoNotOverlapAtEveryAspect) {
     EXPECT_GE(shown.size(), 15u);
   }
   engine::Screen::SetSize(1280, 720);
+}
+
+// A pop-up grows on its place, floats up about 1.3 root units (468 canvas units) and only
+// then hides, back on its place for the next message.
+TEST_F(GameplaySceneTest, PopupRisesOffItsPlaceBeforeItHides) {
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  auto& ui = *engine.GetModule<engine::UiModule>();
+  game::Popup* popup = engine.FindObjectOfType<game::Popup>();
+  ASSERT_NE(popup, nullptr);
+  engine::UiLabel& label = *popup->popup;
+  popup->Go("Crash!\n-50 XP", 0);
+  const auto centreY = [&] {
+    ui.Layout(engine);
+    return label.canvasRect().center().y;
+  };
+  const float start = centreY();
+  float highest = start;  // canvas y grows downward
+  int frames = 0;
+  for (; frames < 60 * 10 && label.object().activeSelf(); ++frames) {
+    engine.Tick(1.0 / 60.0);
+    if (label.object().activeSelf()) highest = std::min(highest, centreY());
+  }
+  EXPECT_FALSE(label.object().activeSelf()) << "still on screen after 10 s";
+  EXPECT_NEAR(start - highest, 1.3f * 360, 10);
+  EXPECT_GT(frames, 60) << "it grows and floats for more than a second";
+  EXPECT_EQ(label.transform().localPosition(), engine::Vec3(0, 0, 0));
+}
+
+// The manual gearbox's knob rests between its buttons, pushes up on a gear up and comes back,
+// never onto a button.
+TEST_F(GameplaySceneTest, GearKnobPushesUpBetweenItsButtonsAndComesBack) {
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  auto& ui = *engine.GetModule<engine::UiModule>();
+  auto& input = *engine.GetModule<engine::InputModule>();
+  engine::Transform& box = *engine.Find("HUD")->transform().Find("Panel_Right/manual_gearbox");
+  box.object().SetActive(true);
+  const auto rectOf = [&](const char* child) {
+    return box.Find(child)->object().GetComponent<engine::Widget>()->canvasRect();
+  };
+  engine.Tick(1.0 / 60.0);
+  ui.Layout(engine);
+  const engine::UiRect up = rectOf("gear_up"), down = rectOf("gear_down");
+  const float rest = rectOf("gear_knob").center().y;
+  EXPECT_NEAR(rest, (up.yMax() + down.yMin()) / 2, 1) << "the knob rests mid-way";
+
+  input.InjectKeyDown(engine::KeyCode::PageUp);
+  float highest = rest;
+  for (int i = 0; i < 60; ++i) {
+    engine.Tick(1.0 / 60.0);
+    if (i == 0) input.InjectKeyUp(engine::KeyCode::PageUp);
+    ui.Layout(engine);
+    const engine::UiRect knob = rectOf("gear_knob");
+    highest = std::min(highest, knob.center().y);
+    EXPECT_TRUE(knob.yMin() >= up.yMax() && knob.yMax() <= down.yMin()) << "frame " << i;
+  }
+  EXPECT_NEAR(rest - highest, 0.05f * 360, 0.5f);
+  EXPECT_NEAR(rectOf("gear_knob").center().y, rest, 1e-3f);
 }
 
 // The whole drive, built by the controller from the tree's content: the tutorial and a free
