@@ -290,9 +290,8 @@ Json RightPanel(HudBuilder& hud, const std::string& at) {
   // input's figure) and pushes 0.05 up or down; its place is set off by that height, so that
   // at rest it sits in the middle of the gap, which is wide enough for the push.
   const std::string manualAt = at + "/manual_gearbox";
-  const float knobRest = engine::RootToCanvas(0.2f), knobPush = engine::RootToCanvas(0.05f);
-  constexpr float knobSize = 32;
-  const float gap = knobSize + 2 * knobPush + 8;
+  constexpr float knobRest = engine::RootToCanvas(0.2f), knobPush = engine::RootToCanvas(0.05f);
+  constexpr float knobSize = 32, gap = knobSize + 2 * knobPush + 8;
   Json manual = Object("manual_gearbox", false);
   AddComponent(manual, Widget("UiPanel", BottomRight(20, 270, 96, 2 * 96 + gap)));
   Json knob = Colored(
