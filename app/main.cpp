@@ -33,6 +33,7 @@
 #include "engine/services/house_ad_screen.h"
 #include "engine/services/services_module.h"
 #include "engine/ui/ui_module.h"
+#include "game/profile/device_class.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   const std::string profile =
       opts.profile.empty() ? (fs::path(dataDir) / "profile.sqlite").string() : opts.profile;
   engine.AddModule<engine::PreferenceStore>(profile);
+  game::WriteDeviceClass();
 
   // A drive asked for on the command line: its content must exist, then the drive
   // parameters are set as the menu would set them.

@@ -17,11 +17,6 @@ using pieces::MeshBuilder;
 using pieces::Surface;
 using pieces::Vec3;
 
-// The physics layer of the player's bus (every object of it, so the rear-view camera can
-// leave the bus's own body out) and of the replicas of remote buses.
-inline constexpr int kBusLayer = 8;
-inline constexpr int kRemoteBusLayer = 9;
-
 class BusKit {
  public:
   explicit BusKit(pieces::BuildContext& ctx) : ctx_(ctx) {}

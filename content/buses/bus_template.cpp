@@ -9,6 +9,7 @@
 #include "engine/assets/object_template.h"
 #include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
+#include "game/names/layers.h"
 
 namespace content::buses {
 namespace {
@@ -382,7 +383,7 @@ std::vector<Json> Builder::DrivenFrontParts() {
                     {"farClipPlane", 15},
                     {"fieldOfView", 55},
                     {"aspectRatio", 1.6},
-                    {"ignoreLayers", 1 << kBusLayer}}}));
+                    {"ignoreLayers", 1 << game::layers::kPlayerBus}}}));
   c.push_back(Sounds());
   Json sparks = Obj("CrashSparks", {0, 1, l_.front}, {0, 0, 0},
                     {Particles(kit_, engine::ParticlePresets::Sparks, "sparks", true)});
@@ -403,7 +404,7 @@ std::vector<Json> Builder::DrivenTailParts(const Section& s) {
                     {"fieldOfView", 50},
                     {"nearClipPlane", 0.3},
                     {"farClipPlane", 150},
-                    {"cullingMask", ~(std::uint32_t{1} << kBusLayer)}}}));
+                    {"cullingMask", ~(std::uint32_t{1} << game::layers::kPlayerBus)}}}));
   // A battery bus has no exhaust: its smoke system stays silent.
   Json smoke = Particles(kit_, engine::ParticlePresets::ExhaustSmoke, "smoke", false);
   if (bus_.kind == BusKind::Electric) smoke["rateOverTime"] = 0;
@@ -601,7 +602,8 @@ Json Builder::Build() {
                              {"torque", static_cast<int>(std::lround(bus_.torqueNm))},
                              {"max_passengers", bus_.maxPassengers}}};
     if (mode_ == Mode::Driven) root["tag"] = "Car";
-    if (mode_ != Mode::Garage) SetLayer(root, mode_ == Mode::Driven ? kBusLayer : kRemoteBusLayer);
+    if (mode_ != Mode::Garage)
+      SetLayer(root, mode_ == Mode::Driven ? game::layers::kPlayerBus : game::layers::kRemoteBus);
     return root;
   }
 
@@ -632,7 +634,8 @@ Json Builder::Build() {
   }
   if (!rootComponents.empty()) root["components"] = std::move(rootComponents);
   root["children"] = Json::array({std::move(front), std::move(rear)});
-  if (mode_ != Mode::Garage) SetLayer(root, mode_ == Mode::Driven ? kBusLayer : kRemoteBusLayer);
+  if (mode_ != Mode::Garage)
+    SetLayer(root, mode_ == Mode::Driven ? game::layers::kPlayerBus : game::layers::kRemoteBus);
   return root;
 }
 

@@ -6,6 +6,7 @@
 
 #include "content/maps/json_objects.h"
 #include "content/maps/map_materials.h"
+#include "game/names/layers.h"
 
 namespace content::maps {
 namespace {
@@ -148,13 +149,16 @@ Json LevelCrossings(const city::MapData& map) {
     // The train's up axis runs along the track: Euler (90, yaw, 0). Its local -z is world up.
     Json t = {{"name", train},
               {"tag", "train"},
+              {"layer", game::layers::kTrains},
               {"position", V3(lc.train.pos)},
               {"rotation", Json::array({90, Num(lc.train.yaw), 0})}};
     const Vec3 size{3.0f, lc.train_length, 4.0f};
     t["components"] = Json::array(
         {{{"type", "RigidBody"}, {"mass", 40000}, {"isKinematic", true}, {"useGravity", false}},
          BoxCollider({0, 0, -2.1f}, size, false)});
-    AddChild(t, VisualBox("Body", {0, 0, -2.1f}, size, kTrain, false));
+    Json body = VisualBox("Body", {0, 0, -2.1f}, size, kTrain, false);
+    body["layer"] = game::layers::kTrains;
+    AddChild(t, std::move(body));
     group["children"].push_back(std::move(t));
   }
   return group;
@@ -245,7 +249,7 @@ Json Roads(const std::vector<MapMesh>& meshes) {
 
 // What the wheels stand on: the road surface level over the whole map and its margin. A
 // flat map needs one box whose top is the road; a map with hills gets the height grid as a
-// triangle mesh. It stays on layer 0, which the bus's crash reporting ignores.
+// triangle mesh. It stays on the ground layer, which the bus's crash reporting ignores.
 Json GroundCollider(const city::MapData& map) {
   constexpr float margin = 250.0f;
   const float x0 = map.bounds.min.x - margin, x1 = map.bounds.max.x + margin;

@@ -4,6 +4,7 @@
 
 #include "content/city/pieces.h"
 #include "content/media/rng.h"
+#include "content/pieces/piece_layers.h"
 #include "content/pieces/piece_parts.h"
 #include "content/pieces/sky_fx.h"
 #include "engine/assets/object_template.h"
@@ -77,6 +78,7 @@ Json PieceTemplate(const city::PieceInfo& piece, BuildContext& ctx, PieceParts& 
   for (Json& c : parts.components) components.push_back(std::move(c));
   Json root = {{"name", piece.name}, {"components", std::move(components)}};
   if (!parts.children.empty()) root["children"] = std::move(parts.children);
+  SetLayerTree(root, PieceLayer(piece));
   return root;
 }
 

@@ -3,6 +3,7 @@
 #include "content/scenes/guidance_hud.h"
 #include "content/scenes/hud_textures.h"
 #include "content/scenes/scene_json.h"
+#include "engine/ui/root_space.h"
 
 namespace content::scenes {
 namespace {
@@ -79,22 +80,34 @@ Json Colored(Json o, const Json& color) {
 }
 
 // ---- top bar: XP, the countdown, passengers and their mood -----------------------------
-Json TopBar(HudBuilder& hud, const std::string& at) {
-  Place bar{"Stretch", "Top", 0, 0, 0, 64, 0.5f, 0};
-  Json o = Object("Panel_Top");
-  Json panel = Widget("UiPanel", bar);
+// The drive's banner advert takes the top centre, up to 512 × 80 on a tablet: the bar is two
+// slim ends either side of it, each narrow enough to clear it on a 4:3 screen, and the
+// countdown hangs just below it.
+constexpr float kBarEndWidth = 220, kBarHeight = 64, kBelowBanner = 86;
+
+Json BarEnd(const std::string& name, const Place& p) {
+  Json o = Object(name);
+  Json panel = Widget("UiPanel", p);
   panel["background"] = true;
   panel["cornerRadius"] = 0;
   panel["color"] = Rgba(0.06f, 0.07f, 0.1f, 0.55f);
   AddComponent(o, std::move(panel));
+  return o;
+}
 
-  AddChild(o, Colored(LabelObject("xp_caption", TopLeft(20, 0, 56, 64), "XP", 26, true), kAccent));
-  AddChild(o, LabelObject("val_points", TopLeft(80, 0, 150, 64), "0", 38, true, "MiddleLeft"));
-  hud.WireRef("val_points", at + "/val_points");
+Json TopBar(HudBuilder& hud, const std::string& at) {
+  Json o = Object("Panel_Top");
+  AddComponent(o, Widget("UiPanel", Fill()));
 
-  // Under the top bar's middle: the banner advert of a drive sits on the bar there.
+  Json left = BarEnd("bar_left", TopLeft(0, 0, kBarEndWidth, kBarHeight));
+  AddChild(left,
+           Colored(LabelObject("xp_caption", TopLeft(20, 0, 56, 64), "XP", 26, true), kAccent));
+  AddChild(left, LabelObject("val_points", TopLeft(80, 0, 130, 64), "0", 38, true, "MiddleLeft"));
+  AddChild(o, std::move(left));
+  hud.WireRef("val_points", at + "/bar_left/val_points");
+
   Json timer = Object("timer_single_player");
-  Json tp = Widget("UiPanel", TopCenter(0, 86, 280, 56));
+  Json tp = Widget("UiPanel", TopCenter(0, kBelowBanner, 280, 56));
   tp["background"] = true;
   tp["cornerRadius"] = 16;
   tp["color"] = Rgba(0.06f, 0.07f, 0.1f, 0.6f);
@@ -108,16 +121,20 @@ Json TopBar(HudBuilder& hud, const std::string& at) {
   hud.WireRef("val_timer", at + "/timer_single_player/val_timer");
 
   // Passengers aboard, beside the face that shows their mood.
-  AddChild(o, LabelObject("val_passengers", TopRight(86, 0, 90, 64), "0", 38, true, "MiddleRight"));
-  hud.WireRef("val_passengers", at + "/val_passengers");
+  Json right = BarEnd("bar_right", TopRight(0, 0, kBarEndWidth, kBarHeight));
+  AddChild(right,
+           LabelObject("val_passengers", TopRight(86, 0, 90, 64), "0", 38, true, "MiddleRight"));
+  hud.WireRef("val_passengers", at + "/bar_right/val_passengers");
   // The three moods share one place; the drive shows one at a time.
   Json mood = Object("mood");
   AddComponent(mood, Widget("UiPanel", TopRight(20, 4, 56, 56)));
   AddChild(mood, Face("pass_happy", "\u263A", kOn, 48, true));
   AddChild(mood, Face("pass_medium", "\u263A", kAccent, 48, false));
   AddChild(mood, Face("pass_sad", "\u2639", kRed, 48, false));
-  AddChild(o, std::move(mood));
-  for (const char* f : {"pass_happy", "pass_medium", "pass_sad"}) hud.WireRef(f, at + "/mood/" + f);
+  AddChild(right, std::move(mood));
+  AddChild(o, std::move(right));
+  for (const char* f : {"pass_happy", "pass_medium", "pass_sad"})
+    hud.WireRef(f, at + "/bar_right/mood/" + f);
   return o;
 }
 
@@ -158,12 +175,14 @@ Json Dashboard(HudBuilder& hud, const std::string& at) {
 }
 
 // ---- left: steering buttons and the lamps, horn and wipers ------------------------------
+// The controls of both sides keep out of the screen's middle third, out of the thumbs' reach,
+// down to a 4:3 screen (960 wide: x 320 to 640).
 Json LeftPanel(HudBuilder& hud, const std::string& at) {
   Json o = Object("Panel_Left");
   AddComponent(o, Widget("UiPanel", Fill()));
-  AddChild(o, hud.Button("btn_steer_left", BottomLeft(20, 20, 150, 150), "steer_left",
+  AddChild(o, hud.Button("btn_steer_left", BottomLeft(20, 20, 145, 150), "steer_left",
                          {"A", "LeftArrow", "DPadLeft"}, "\u25C0", 64));
-  AddChild(o, hud.Button("btn_steer_right", BottomLeft(180, 20, 150, 150), "steer_right",
+  AddChild(o, hud.Button("btn_steer_right", BottomLeft(175, 20, 145, 150), "steer_right",
                          {"D", "RightArrow", "DPadRight"}, "\u25B6", 64));
   hud.WireRef("btn_steer_left", at + "/btn_steer_left");
   hud.WireRef("btn_steer_right", at + "/btn_steer_right");
@@ -217,7 +236,7 @@ Json RightPanel(HudBuilder& hud, const std::string& at) {
   Json o = Object("Panel_Right");
   AddComponent(o, Widget("UiPanel", Fill()));
   AddChild(o, hud.Button("pause", TopRight(20, 80, 96, 96), "pause", {"P", "", "Start"}, "II", 44));
-  AddChild(o, hud.Button("camera", TopRight(126, 80, 96, 96), "camera", {"C", "", "Y"}, "CAM", 26));
+  AddChild(o, hud.Button("camera", TopRight(122, 80, 96, 96), "camera", {"C", "", "Y"}, "CAM", 26));
 
   // The pedals are pictures on transparent buttons.
   Json gas = hud.Button("sprite_gas", BottomRight(20, 20, 130, 228), "accelerate",
@@ -225,7 +244,7 @@ Json RightPanel(HudBuilder& hud, const std::string& at) {
   gas["components"][0]["background"] = false;
   AddChild(gas, SpriteObject("pedal", Fill(), kWhite, kGasPedalTexture));
   AddChild(o, std::move(gas));
-  Json brake = hud.Button("sprite_brake", BottomRight(170, 20, 160, 160), "brake",
+  Json brake = hud.Button("sprite_brake", BottomRight(170, 20, 150, 160), "brake",
                           {"S", "DownArrow", "LeftShoulder"});
   brake["components"][0]["background"] = false;
   AddChild(brake, SpriteObject("pedal", Fill(), kWhite, kBrakePedalTexture));
@@ -243,7 +262,7 @@ Json RightPanel(HudBuilder& hud, const std::string& at) {
   hud.WireRef("sprite_brake", at + "/sprite_brake");
 
   // Shown instead of the pedals until the engine runs (when it does not start by itself).
-  Json start = hud.Button("sprite_start_engine", BottomRight(20, 60, 310, 120), "start_engine",
+  Json start = hud.Button("sprite_start_engine", BottomRight(20, 60, 300, 120), "start_engine",
                           {"E", "", "A"}, "\u25CF START ENGINE", 30);
   start["components"][0]["color"] = Rgba(0.55f, 0.38f, 0.05f, 0.95f);
   AddChild(o, std::move(start));
@@ -268,12 +287,18 @@ Json RightPanel(HudBuilder& hud, const std::string& at) {
   for (const char* f : {"gear_reverse_on", "gear_reverse_off"})
     hud.WireRef(f, at + "/automatic_gearbox/gear_reverse/" + f);
 
+  // The knob between the two buttons rests at a world height of 0.2 root units (the driver
+  // input's figure) and pushes 0.05 up or down; its place is set off by that height, so that
+  // at rest it sits in the middle of the gap, which is wide enough for the push.
   const std::string manualAt = at + "/manual_gearbox";
+  constexpr float knobRest = engine::RootToCanvas(0.2f), knobPush = engine::RootToCanvas(0.05f);
+  constexpr float knobSize = 32, gap = knobSize + 2 * knobPush + 8;
   Json manual = Object("manual_gearbox", false);
-  AddComponent(manual, Widget("UiPanel", BottomRight(20, 270, 96, 236)));
-  Json knob =
-      Colored(LabelObject("gear_knob", Centered(0, 0, 40, 40), "\u25CF", 32, true), kAccent);
-  knob["position"] = {0, 0.2, 0};  // the knob's rest height
+  AddComponent(manual, Widget("UiPanel", BottomRight(20, 270, 96, 2 * 96 + gap)));
+  Json knob = Colored(
+      LabelObject("gear_knob", Centered(0, knobRest, knobSize, knobSize), "\u25CF", 32, true),
+      kAccent);
+  knob["position"] = {0, knobRest, 0};
   Json up = hud.Button("gear_up", TopCenter(0, 0, 96, 96), "gear_up", {"PageUp", "Q", "DPadUp"},
                        "\u25B2", 40);
   Json down = hud.Button("gear_down", BottomCenter(0, 0, 96, 96), "gear_down",
@@ -297,7 +322,7 @@ Json RightPanel(HudBuilder& hud, const std::string& at) {
 Json DoorsPanel(HudBuilder& hud, const std::string& at) {
   Json o = Object("Panel_Doors", false);
   AddComponent(o, Widget("UiPanel", Fill()));
-  Json doors = hud.Button("btn_doors", MiddleRight(150, 40, 190, 190), "bus_doors",
+  Json doors = hud.Button("btn_doors", MiddleRight(130, 10, 190, 190), "bus_doors",
                           {"Space", "Return", "A"});
   doors["components"][0]["color"] = Rgba(0.55f, 0.38f, 0.05f, 0.95f);
   doors["components"][0]["cornerRadius"] = 95;
@@ -329,7 +354,9 @@ Json MenuButton(const HudBuilder& hud, const std::string& name, const Place& p, 
 Json PausePanel(HudBuilder& hud, const std::string& at) {
   Json o = Object("Panel_Pause", false);
   AddComponent(o, Widget("UiPanel", Fill()));
-  Json box = PanelObject("box", Centered(0, 20, 460, 566), true);  // below the banner
+  // Hung from its top below the banner's place, so that a taller box grows downward; four
+  // rows of buttons (resume, restart, main menu, guidance).
+  Json box = PanelObject("box", TopCenter(0, 110, 460, 566), true);
   AddChild(box, LabelObject("title", TopCenter(0, 24, 420, 70), "PAUSED", 52, true));
   AddChild(box, MenuButton(hud, "pause_btn_resume", TopCenter(0, 120, 380, 96), "pause_btn_resume",
                            {"P", "", "Start"}, "\u25B6 RESUME"));
@@ -357,21 +384,26 @@ Json StatRow(const std::string& name, float y, const std::string& caption,
 Json WinFailPanel(HudBuilder& hud, const std::string& at) {
   Json o = Object("Panel_WinFail", false);
   AddComponent(o, Widget("UiPanel", Fill()));
-  const std::string box = at + "/box";
-  Json b = PanelObject("box", Centered(0, 0, 640, 640), true);
+  // The box stands below the banner's place and right of the medium-rectangle advert that
+  // comes up with it at the middle of the left edge (300 wide), on every screen down to 4:3.
+  Json beside = Object("beside_mrec");
+  Json area = Widget("UiPanel", Fill());
+  area["margins"] = {300, 0, 0, 0};
+  AddComponent(beside, std::move(area));
+  const std::string box = at + "/beside_mrec/box";
+  Json b = PanelObject("box", TopCenter(0, 100, 640, 586), true);
   AddChild(b,
-           Colored(LabelObject("wf_title", TopCenter(0, 20, 600, 80), "ROUTE COMPLETE!", 54, true),
+           Colored(LabelObject("wf_title", TopCenter(0, 12, 600, 70), "ROUTE COMPLETE!", 54, true),
                    kOn));
   hud.WireRef("wf_title", box + "/wf_title");
 
   Json win = Object("container_win");
   AddComponent(win, Widget("UiPanel", Fill()));
-  AddChild(win,
-           Colored(LabelObject("stars", TopCenter(0, 100, 400, 60), "\u2605 \u2605 \u2605", 48),
-                   kAccent));
-  AddChild(win, StatRow("wf_tot_passengers", 170, "Passengers", "0"));
-  AddChild(win, StatRow("wf_routes_ontime", 218, "Stops on time", "0 of 0"));
-  AddChild(win, StatRow("wf_mistakes", 266, "Mistakes", "0"));
+  AddChild(win, Colored(LabelObject("stars", TopCenter(0, 82, 400, 52), "\u2605 \u2605 \u2605", 48),
+                        kAccent));
+  AddChild(win, StatRow("wf_tot_passengers", 138, "Passengers", "0"));
+  AddChild(win, StatRow("wf_routes_ontime", 182, "Stops on time", "0 of 0"));
+  AddChild(win, StatRow("wf_mistakes", 226, "Mistakes", "0"));
   AddChild(b, std::move(win));
   hud.WireRef("container_win", box + "/container_win");
   for (const char* f : {"wf_tot_passengers", "wf_routes_ontime", "wf_mistakes"})
@@ -379,24 +411,24 @@ Json WinFailPanel(HudBuilder& hud, const std::string& at) {
 
   Json fail = Object("container_fail", false);
   AddComponent(fail, Widget("UiPanel", Fill()));
-  AddChild(fail, Colored(LabelObject("cross", TopCenter(0, 110, 200, 100), "\u2716", 90), kRed));
+  AddChild(fail, Colored(LabelObject("cross", TopCenter(0, 90, 200, 100), "\u2716", 90), kRed));
   AddChild(fail,
-           LabelObject("hint", TopCenter(0, 226, 560, 60), "Drive carefully and try again", 26));
+           LabelObject("hint", TopCenter(0, 200, 560, 60), "Drive carefully and try again", 26));
   AddChild(b, std::move(fail));
   hud.WireRef("container_fail", box + "/container_fail");
 
-  AddChild(b, StatRow("wf_xp", 318, "XP", "0"));
+  AddChild(b, StatRow("wf_xp", 274, "XP", "0"));
   hud.WireRef("wf_xp", box + "/wf_xp_row/wf_xp");
 
   Json bonus =
-      MenuButton(hud, "btn_BonusXP", TopCenter(0, 380, 420, 84), "bonusAdsXp", {"B", "", "Y"}, "");
+      MenuButton(hud, "btn_BonusXP", TopCenter(0, 330, 420, 96), "bonusAdsXp", {"B", "", "Y"}, "");
   bonus["active"] = false;
   AddChild(bonus, LabelObject("txtBonusXP", Fill(), "x2 XP", 30, true));
   AddChild(bonus, LabelObject("hint", BottomCenter(0, -26, 420, 24), "watch an advert", 18));
   AddChild(b, std::move(bonus));
   hud.WireRef("btn_BonusXP", box + "/btn_BonusXP");
   hud.WireRef("txtBonusXP", box + "/btn_BonusXP/txtBonusXP");
-  Json pass = MenuButton(hud, "btn_PassLevel", TopCenter(0, 380, 420, 84), "passLevel",
+  Json pass = MenuButton(hud, "btn_PassLevel", TopCenter(0, 330, 420, 96), "passLevel",
                          {"B", "", "Y"}, "PASS THE ROUTE \u25B6");
   pass["active"] = false;
   AddChild(pass, LabelObject("hint", BottomCenter(0, -26, 420, 24), "watch an advert", 18));
@@ -421,7 +453,8 @@ Json WinFailPanel(HudBuilder& hud, const std::string& at) {
   AddChild(b, row("winfail_withoutnext", false));
   hud.WireRef("winfail_withnext", box + "/winfail_withnext");
   hud.WireRef("winfail_withoutnext", box + "/winfail_withoutnext");
-  AddChild(o, std::move(b));
+  AddChild(beside, std::move(b));
+  AddChild(o, std::move(beside));
   return o;
 }
 
@@ -533,7 +566,7 @@ Hud BuildGameplayHud(const std::string& mainPath) {
   hud.WireRef("panel_cinematic_down", at + "/panel_cinematic_down");
 
   // The multiplayer players panel; its rows come with the room.
-  Json players = hud.Button("btn_show_players_mp", TopRight(232, 80, 96, 96), "mp_show_players",
+  Json players = hud.Button("btn_show_players_mp", TopRight(224, 80, 96, 96), "mp_show_players",
                             {"Tab", "", ""}, "\u2630", 44);
   players["active"] = false;
   AddChild(root, std::move(players));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/names/layers.h"
+
 namespace content::stops {
 namespace {
 
@@ -72,6 +74,7 @@ Json ShelterObject(pieces::BuildContext& ctx) {
   Json o = pieces::MeshChild(ctx, "Shelter", "stop_shelter", b, true, {0, 0, 0});
   o["components"].push_back(Collider({(kFrontX + kBackX) / 2, (y0 + kRoofY) / 2, 0},
                                      {kBackX - kFrontX + 0.1f, kRoofY - y0, 2 * hl}));
+  o["layer"] = game::layers::kTallFurniture;  // solid: a bus that hits it crashes
   return o;
 }
 
@@ -107,6 +110,7 @@ Json SignObject(pieces::BuildContext& ctx) {
   b.Box(white, {-0.14f, 1.3f, 0.045f}, {0.14f, 1.75f, 0.08f});
   Json o = pieces::MeshChild(ctx, "Sign", "stop_sign", b, true, {kSignX, 0, kSignZ});
   o["components"].push_back(Collider({0, kSignTop / 2, 0}, {0.12f, kSignTop, 0.12f}));
+  o["layer"] = game::layers::kTallFurniture;  // seen with its shelter
   return o;
 }
 

@@ -1,5 +1,6 @@
 #include "game/bus/input_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -8,6 +9,7 @@
 #include "engine/core/run_state.h"
 #include "engine/platform/application.h"
 #include "engine/services/services_module.h"
+#include "engine/ui/root_space.h"
 #include "game/ads/ads_manager.h"
 #include "game/bus/camera_control.h"
 #include "game/bus/drive_controls.h"
@@ -111,12 +113,12 @@ namespace {
 
 constexpr const char* kLoadingScene = "LoadGameplay";
 
-// The gear knob's travel: it rests at kKnobRest, pushes to kKnobUp or kKnobDown and comes
-// back, kKnobStep per frame.
-constexpr float kKnobRest = 0.2f;
-constexpr float kKnobUp = 0.25f;
-constexpr float kKnobDown = 0.15f;
-constexpr float kKnobStep = 0.01f;
+// The gear knob's travel, a world height given in the widget toolkit's root space: it rests
+// at 0.2, pushes to 0.25 or 0.15 and comes back, 0.01 per frame.
+constexpr float kKnobRest = engine::RootToCanvas(0.2f);
+constexpr float kKnobUp = engine::RootToCanvas(0.25f);
+constexpr float kKnobDown = engine::RootToCanvas(0.15f);
+constexpr float kKnobStep = engine::RootToCanvas(0.01f);
 
 // Opens a share link of the settings; an unset one is said in the log and opens nothing.
 void OpenShareLink(bool firstNetwork) {
@@ -406,26 +408,27 @@ void InputController::AnimateKnob() {
   engine::Transform& knob = gear_knob->transform();
   engine::Vec3 p = knob.position();
   const float y = p.y;
+  // Each step stops at its limit, so that rounding never leaves the knob off its rest.
   if (returning == 0) {
     if (direction_manual == 1) {
       if (y < kKnobUp)
-        p.y += kKnobStep;
+        p.y = std::min(y + kKnobStep, kKnobUp);
       else
         returning = 1;
     } else if (direction_manual == -1) {
       if (y > kKnobDown)
-        p.y -= kKnobStep;
+        p.y = std::max(y - kKnobStep, kKnobDown);
       else
         returning = -1;
     }
   } else if (returning == 1) {
     if (y > kKnobRest)
-      p.y -= kKnobStep;
+      p.y = std::max(y - kKnobStep, kKnobRest);
     else
       direction_manual = returning = 0;
   } else {
     if (y < kKnobRest)
-      p.y += kKnobStep;
+      p.y = std::min(y + kKnobStep, kKnobRest);
     else
       direction_manual = returning = 0;
   }

@@ -17,6 +17,7 @@
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_detail.h"
 #include "game/bus/wipers.h"
+#include "game/names/layers.h"
 #include "game/profile/level.h"
 
 namespace game {
@@ -63,7 +64,8 @@ void Vehicle::StepKneeling() {
 
 void Vehicle::OnCollisionEnter(const engine::Collision& collision) {
   const engine::Object* other = collision.gameObject.get();
-  if (!other || other->layer() == 0) return;  // the ground and other layer-0 scenery
+  // The ground, the roads and the zones are driven over and through; only solid things crash.
+  if (!other || other->layer() == layers::kGround) return;
   for (const engine::ContactPoint& contact : collision.contacts) {
     SpawnSparks(contact.point);
     if (Level::free_ride != 0) continue;

@@ -27,12 +27,13 @@
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_controller.h"
 #include "game/gameplay/hud_util.h"
-#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/map.h"
 #include "game/gameplay/route.h"
-#include "game/profile/weather.h"
 #include "game/multiplayer/multiplayer_main.h"
+#include "game/names/layers.h"
+#include "game/profile/level.h"
+#include "game/profile/weather.h"
 #include "game/telemetry/analytics_logger.h"
 
 namespace game {
@@ -117,9 +118,9 @@ void MainGameplay::CameraCullDistances(float normal, float t, float s) {
   if (!cam) return;
   cam->farClipPlane = normal;
   std::vector<float> distances(32, 0.0f);
-  distances[10] = t;
-  distances[11] = s;
-  distances[12] = t;
+  distances[layers::kTrees] = t;
+  distances[layers::kStreetFurniture] = s;
+  distances[layers::kTallFurniture] = t;
   cam->layerCullDistances = std::move(distances);
 }
 

@@ -2,39 +2,21 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/renderer.h"
-#include "engine/render/text_mesh.h"
 #include "engine/ui/label.h"
-#include "engine/ui/play_animation.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/widget.h"
-#include "engine/vehicle/axles.h"
-#include "engine/vehicle/engine_sound.h"
-#include "game/bus/cam_fixed.h"
-#include "game/bus/cam_interior.h"
-#include "game/bus/cam_mouse_orbit.h"
-#include "game/bus/camera_control.h"
-#include "game/bus/car_cameras.h"
-#include "game/bus/door.h"
-#include "game/bus/mirror.h"
-#include "game/bus/touch_steering_wheel.h"
-#include "game/bus/vehicle.h"
-#include "game/bus/vehicle_controller.h"
-#include "game/bus/vehicle_light.h"
-#include "game/bus/wipers.h"
+#include "engine/ui/root_space.h"
 #include "game/gameplay/main_gameplay.h"
-#include "game/gameplay/popup.h"
 
 namespace game {
 
 KB_COMPONENT(Popup)
 
 namespace {
+
+// The message floats up toward 2 root units above its place and ends once 1.3 or more above
+// it, by when it has left the top of the screen (1 root unit above the middle).
+constexpr float kRiseTarget = engine::RootToCanvas(2.0f);
+constexpr float kRiseEnd = engine::RootToCanvas(1.3f);
 
 float Toward(float from, float to, float fraction) {
   return from + (to - from) * fraction;
@@ -86,9 +68,9 @@ void Popup::LateUpdate() {
   }
   if (go_up) {
     engine::Transform& t = label->transform();
-    const float y = Toward(t.localPosition().y, 2, std::min(1.0f, dt));
+    const float y = Toward(t.localPosition().y, kRiseTarget, std::min(1.0f, dt));
     t.SetLocalPosition({0, y, 0});
-    if (y >= 1.3f) {
+    if (y >= kRiseEnd) {
       t.SetLocalPosition({0, 0, 0});
       t.SetLocalScale({1.2f, 1.2f, 0});
       go = go_up = false;

@@ -12,6 +12,8 @@
 #include <stb/stb_image.h>
 
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/system_info.h"
+#include "game/profile/device_class.h"
 #include "tests/support/read_file.h"
 
 extern char** environ;
@@ -71,6 +73,21 @@ TEST_F(AppTest, HeadlessRunExitsCleanlyAndLeavesAProfile) {
   EXPECT_TRUE(store.persistent());  // opened as a preference database, not set aside
   store.SetInt("probe", 7);
   EXPECT_EQ(store.GetInt("probe"), 7);
+}
+
+// Whichever way a run starts, the profile carries this machine's class before any scene reads
+// it: here a drive straight from the command line over a profile that said otherwise.
+TEST_F(AppTest, EveryStartWritesTheDeviceClass) {
+  const std::string profile = (dir / "p.sqlite").string();
+  {
+    engine::PreferenceStore store(profile);
+    store.SetInt("devicerange", 7);
+  }
+  ASSERT_EQ(RunKerbside({"--headless", "--map", "1", "--frames", "30", "--profile", profile,
+                         "--data-dir", (dir / "data").string(), "--log-level", "warning"}),
+            0);
+  engine::PreferenceStore store(profile);
+  EXPECT_EQ(store.GetInt("devicerange", -1), game::DeviceClassFor(engine::ReadSystemMemoryMB()));
 }
 
 TEST_F(AppTest, UnknownSceneAndBadOptionFail) {

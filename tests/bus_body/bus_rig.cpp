@@ -7,8 +7,9 @@
 #include "engine/render/projector.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendering.h"
-#include "game/profile/level.h"
 #include "game/gameplay/pasager.h"
+#include "game/names/layers.h"
+#include "game/profile/level.h"
 
 namespace bustest {
 
@@ -147,7 +148,7 @@ BusRig::BusRig() : world(engine::PhysicsWorld::Of(engine)) {
   // The bus, floating just above the ground (no wheel dynamics here).
   bus = &engine.CreateObject("Bus");
   bus->SetTag("Car");
-  bus->SetLayer(8);
+  bus->SetLayer(game::layers::kPlayerBus);
   bus->transform().SetPosition({0, 2, 0});
   body = &bus->AddComponent<engine::RigidBody>();
   body->SetUseGravity(false);

@@ -142,8 +142,10 @@ TEST_F(Buttons, GearUpAtTopGearStillPushesTheKnobAndItComesBack) {
   train.automatic = false;
   ASSERT_TRUE(train.ShiftTo(train.gearCount() - 1));
   Frames(1);
+  // The knob's heights are root-space figures (0.2 at rest, 0.05 of push, 0.01 a frame) on
+  // the canvas, where a root unit is 360 canvas units.
   engine::Object& knob = engine.CreateObject("Knob");
-  knob.transform().SetPosition({0, 0.2f, 0});
+  knob.transform().SetPosition({0, 72, 0});
   InputController& up = Button([&](InputController& b) {
     b.gear_up = true;
     b.gear_knob = &knob;
@@ -153,20 +155,19 @@ TEST_F(Buttons, GearUpAtTopGearStillPushesTheKnobAndItComesBack) {
   EXPECT_EQ(up.direction_manual, 1);
   Frames(1);
   EXPECT_EQ(train.gear(), train.gearCount() - 1);
-  EXPECT_NEAR(knob.transform().position().y, 0.21f, 1e-4f);
+  EXPECT_NEAR(knob.transform().position().y, 75.6f, 1e-3f);
   float highest = 0;
   for (int i = 0; i < 30 && up.direction_manual != 0; ++i) {
     Frames(1);
     highest = std::max(highest, knob.transform().position().y);
   }
-  EXPECT_NEAR(highest, 0.25f, 0.011f);
+  EXPECT_FLOAT_EQ(highest, 90);
   EXPECT_EQ(up.direction_manual, 0);
   EXPECT_EQ(up.returning, 0);
-  EXPECT_NEAR(knob.transform().position().y, 0.2f, 0.011f);
+  EXPECT_FLOAT_EQ(knob.transform().position().y, 72);
 
   // Down from first gear into neutral, the knob dipping to 0.15 and back.
   ASSERT_TRUE(train.ShiftTo(2));
-  knob.transform().SetPosition({0, 0.2f, 0});
   InputController& down = Button([&](InputController& b) {
     b.gear_down = true;
     b.gear_knob = &knob;
@@ -174,14 +175,14 @@ TEST_F(Buttons, GearUpAtTopGearStillPushesTheKnobAndItComesBack) {
   down.OnPress(true);
   down.OnPress(false);
   EXPECT_FALSE(InputController::gearPressed);
-  float lowest = 1;
+  float lowest = 1000;
   for (int i = 0; i < 30 && down.direction_manual != 0; ++i) {
     Frames(1);
     lowest = std::min(lowest, knob.transform().position().y);
   }
   EXPECT_EQ(train.gear(), 1);
-  EXPECT_NEAR(lowest, 0.15f, 0.011f);
-  EXPECT_NEAR(knob.transform().position().y, 0.2f, 0.011f);
+  EXPECT_FLOAT_EQ(lowest, 54);
+  EXPECT_FLOAT_EQ(knob.transform().position().y, 72);
 }
 
 TEST_F(Buttons, HoldingTheBrakeLightsTheBrakeLampsUntilRelease) {

@@ -19,13 +19,18 @@
 #include "engine/platform/screen.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/render/rendering.h"
+#include "engine/services/house_ad_network.h"
+#include "engine/services/services_module.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/play_animation.h"
 #include "engine/ui/ui_module.h"
 #include "game/bus/input_controller.h"
-#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/main_loader.h"
+#include "game/gameplay/popup.h"
+#include "game/profile/level.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -318,6 +323,205 @@ TEST_F(GameplaySceneTest, DrivingButtonsFitAndDoNotOverlapAtEveryAspect) {
     EXPECT_GE(shown.size(), 15u);
   }
   engine::Screen::SetSize(1280, 720);
+}
+
+// The adverts of a drive as the house network places them on a canvas: the banner (the
+// tablet's, the larger of its two widths) and the medium rectangle of the end panel.
+struct AdPlaces {
+  engine::UiRect banner, mrec;
+};
+
+class AdvertPlaces {
+ public:
+  explicit AdvertPlaces(engine::Engine& e) {
+    auto& services = e.AddModule<engine::ServicesModule>(e, engine::ServiceSettings{});
+    auto network = std::make_unique<engine::HouseAdNetwork>(e, services.queue(),
+                                                            engine::HouseAdSettings{1.0, 0});
+    house_ = network.get();
+    services.SetAds(std::move(network));
+    house_->SetSdkKey(std::string(86, 'k'));
+    house_->Initialize([](const engine::SdkConfiguration&) {});
+    e.Tick(1.0 / 60.0);
+    house_->SetBannerWidth(kBanner, 512);
+    house_->CreateAdView(engine::AdFormat::Banner, kBanner, engine::AdViewPosition::TopCenter);
+    house_->CreateAdView(engine::AdFormat::MRec, kMrec, engine::AdViewPosition::CenterLeft);
+    house_->ShowAdView(engine::AdFormat::Banner, kBanner);
+    house_->ShowAdView(engine::AdFormat::MRec, kMrec);
+    e.Tick(1.0 / 60.0);
+  }
+  AdPlaces On(engine::Vec2 canvas) const {
+    AdPlaces places;
+    int found = 0;
+    for (const auto& v : house_->visibleAdViews(canvas)) {
+      const engine::UiRect r = engine::UiRect::MinMax(v.min, v.max);
+      (v.format == engine::AdFormat::Banner ? places.banner : places.mrec) = r;
+      ++found;
+    }
+    EXPECT_EQ(found, 2) << "the adverts did not come up";
+    return places;
+  }
+
+ private:
+  static constexpr const char* kBanner = "00000000000000aa";
+  static constexpr const char* kMrec = "00000000000000bb";
+  engine::HouseAdNetwork* house_ = nullptr;
+};
+
+engine::Transform* FindNamed(engine::Transform& root, const std::string& name) {
+  for (engine::Transform* child : root.children()) {
+    if (child->object().name() == name) return child;
+    if (engine::Transform* t = FindNamed(*child, name)) return t;
+  }
+  return nullptr;
+}
+
+bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+// A widget that shows something or takes touches; containers without a background and
+// empty labels show nothing.
+bool Shows(const engine::Widget& w) {
+  if (!w.object().activeInHierarchy() || !w.enabled() || w.finalAlpha() <= 0) return false;
+  if (const auto* p = dynamic_cast<const engine::UiPanel*>(&w)) return p->background;
+  if (const auto* l = dynamic_cast<const engine::UiLabel*>(&w)) return !l->text.empty();
+  if (const auto* b = dynamic_cast<const engine::UiButton*>(&w))
+    return b->background || b->raycastTarget;
+  return true;
+}
+
+// Every screen of a drive at the three shapes it must fit: nothing it shows lies under the
+// banner's place (nor, with the end panel, under the medium rectangle beside it); every touch
+// button is at least 96 units square, and the driving controls keep out of the middle third.
+TEST_F(GameplaySceneTest, NothingShownLiesUnderTheAdvertsOnAnyScreen) {
+  const AdvertPlaces ads(engine);
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  auto& ui = *engine.GetModule<engine::UiModule>();
+  engine::Transform& hud = engine.Find("HUD")->transform();
+  // A part of the HUD by its path, or by its name anywhere under the end panel.
+  engine::Transform& endPanel = *hud.Find("Panel_WinFail");
+  const auto show = [&](const std::string& path, bool on) {
+    engine::Transform* t = path.find('/') == std::string::npos && hud.Find(path) == nullptr
+                               ? FindNamed(endPanel, path)
+                               : hud.Find(path);
+    ASSERT_NE(t, nullptr) << path;
+    t->object().SetActive(on);
+  };
+  show("transition", false);  // the start cover, faded out
+  const std::vector<std::string> driving = {"Panel_Dashboard", "Panel_Left", "Panel_Right"};
+  const std::vector<std::string> panels = {"Panel_Doors", "Panel_Pause", "Panel_WinFail",
+                                           "Panel_Tutorial", "Panel_DrivingMode"};
+  const struct Screen {
+    const char* name;
+    std::vector<std::string> shown;  // beyond the top bar
+    bool mrec;
+  } screens[] = {
+      {"driving",
+       {"Panel_Dashboard", "Panel_Left", "Panel_Right", "Panel_Doors", "Panel_Right/manual_gearbox",
+        "btn_show_players_mp"},
+       false},
+      {"pause", {"Panel_Pause"}, false},
+      {"end, won", {"Panel_WinFail", "container_win", "btn_BonusXP", "winfail_withnext"}, true},
+      {"end, failed",
+       {"Panel_WinFail", "container_fail", "btn_PassLevel", "winfail_withoutnext"},
+       true},
+      {"tutorial", {"Panel_Tutorial"}, false},
+      {"driving mode", {"Panel_DrivingMode"}, false},
+  };
+  for (const Screen& screen : screens) {
+    for (const auto& p : driving) show(p, false);
+    for (const auto& p : panels) show(p, false);
+    for (const char* p : {"container_win", "container_fail", "btn_BonusXP", "btn_PassLevel",
+                          "winfail_withnext", "winfail_withoutnext"})
+      show(p, false);
+    for (const auto& p : screen.shown) show(p, true);
+    const bool drivingScreen = std::string(screen.name) == "driving";
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{960, 720}, std::pair{1680, 720}}) {
+      SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      engine::Screen::SetSize(w, h);
+      ui.Layout(engine);
+      const engine::Vec2 canvas = ui.canvasSize();
+      const AdPlaces places = ads.On(canvas);
+      int seen = 0;
+      for (const engine::Widget* widget : engine.FindObjectsOfType<engine::Widget>()) {
+        if (!Shows(*widget) || !widget->transform().IsChildOf(hud)) continue;
+        ++seen;
+        const engine::UiRect r = widget->canvasRect();
+        const std::string name = widget->object().name();
+        EXPECT_FALSE(Overlap(r, places.banner)) << name << " lies under the banner";
+        if (screen.mrec) {
+          EXPECT_FALSE(Overlap(r, places.mrec)) << name << " lies under the MREC";
+        }
+        const auto* button = dynamic_cast<const engine::UiButton*>(widget);
+        if (!button || !button->raycastTarget) continue;
+        EXPECT_GE(r.width, 96 - 1e-3f) << name;
+        EXPECT_GE(r.height, 96 - 1e-3f) << name;
+        if (drivingScreen) {
+          EXPECT_TRUE(r.xMax() <= canvas.x / 3 + 1e-3f || r.xMin() >= canvas.x * 2 / 3 - 1e-3f)
+              << name << " sits in the thumbs' middle third";
+        }
+      }
+      EXPECT_GT(seen, 8);
+    }
+  }
+  engine::Screen::SetSize(1280, 720);
+}
+
+// A pop-up grows on its place, floats up about 1.3 root units (468 canvas units) and only
+// then hides, back on its place for the next message.
+TEST_F(GameplaySceneTest, PopupRisesOffItsPlaceBeforeItHides) {
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  auto& ui = *engine.GetModule<engine::UiModule>();
+  game::Popup* popup = engine.FindObjectOfType<game::Popup>();
+  ASSERT_NE(popup, nullptr);
+  engine::UiLabel& label = *popup->popup;
+  popup->Go("Crash!\n-50 XP", 0);
+  const auto centreY = [&] {
+    ui.Layout(engine);
+    return label.canvasRect().center().y;
+  };
+  const float start = centreY();
+  float highest = start;  // canvas y grows downward
+  int frames = 0;
+  for (; frames < 60 * 10 && label.object().activeSelf(); ++frames) {
+    engine.Tick(1.0 / 60.0);
+    if (label.object().activeSelf()) highest = std::min(highest, centreY());
+  }
+  EXPECT_FALSE(label.object().activeSelf()) << "still on screen after 10 s";
+  EXPECT_NEAR(start - highest, 1.3f * 360, 10);
+  EXPECT_GT(frames, 60) << "it grows and floats for more than a second";
+  EXPECT_EQ(label.transform().localPosition(), engine::Vec3(0, 0, 0));
+}
+
+// The manual gearbox's knob rests between its buttons, pushes up on a gear up and comes back,
+// never onto a button.
+TEST_F(GameplaySceneTest, GearKnobPushesUpBetweenItsButtonsAndComesBack) {
+  ASSERT_TRUE(InstantiateWithoutDrive());
+  auto& ui = *engine.GetModule<engine::UiModule>();
+  auto& input = *engine.GetModule<engine::InputModule>();
+  engine::Transform& box = *engine.Find("HUD")->transform().Find("Panel_Right/manual_gearbox");
+  box.object().SetActive(true);
+  const auto rectOf = [&](const char* child) {
+    return box.Find(child)->object().GetComponent<engine::Widget>()->canvasRect();
+  };
+  engine.Tick(1.0 / 60.0);
+  ui.Layout(engine);
+  const engine::UiRect up = rectOf("gear_up"), down = rectOf("gear_down");
+  const float rest = rectOf("gear_knob").center().y;
+  EXPECT_NEAR(rest, (up.yMax() + down.yMin()) / 2, 1) << "the knob rests mid-way";
+
+  input.InjectKeyDown(engine::KeyCode::PageUp);
+  float highest = rest;
+  for (int i = 0; i < 60; ++i) {
+    engine.Tick(1.0 / 60.0);
+    if (i == 0) input.InjectKeyUp(engine::KeyCode::PageUp);
+    ui.Layout(engine);
+    const engine::UiRect knob = rectOf("gear_knob");
+    highest = std::min(highest, knob.center().y);
+    EXPECT_TRUE(knob.yMin() >= up.yMax() && knob.yMax() <= down.yMin()) << "frame " << i;
+  }
+  EXPECT_NEAR(rest - highest, 0.05f * 360, 0.5f);
+  EXPECT_NEAR(rectOf("gear_knob").center().y, rest, 1e-3f);
 }
 
 // The whole drive, built by the controller from the tree's content: the tutorial and a free
