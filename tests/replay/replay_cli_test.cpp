@@ -144,8 +144,9 @@ TEST(ReplayCommandLine, ATimedDrivePrintsItsResultLineAndItsStages) {
   EXPECT_NEAR(share, 100.0, 0.5) << run.out;
 }
 
-// Enabled when buildings sit on a non-zero layer (the bus ignores layer 0 for crashes).
-TEST(ReplayCommandLine, DISABLED_ARecordedDriveIntoABuildingCountsOneCrash) {
+// A drive recorded as a bug report: the bus steered into the townhouse beside the start and
+// held against it. The city's buildings are solid, so that is a crash, counted once.
+TEST(ReplayCommandLine, ARecordedDriveIntoABuildingCountsOneCrash) {
   TempDir dir;
   const RunResult run = Kerbside(
       dir, {"--map", "1", "--route", "2", "--bus", "0", "--steering", "buttons", "--seed", "1",
