@@ -82,7 +82,7 @@ Json Colored(Json o, const Json& color) {
 // ---- top bar: XP, the countdown, passengers and their mood -----------------------------
 // The drive's banner advert takes the top centre, up to 512 × 80 on a tablet: the bar is two
 // slim ends either side of it, each narrow enough to clear it on a 4:3 screen, and the
-// countdown hangs just below it.
+// countdown hangs just below it, a little to the left.
 constexpr float kBarEndWidth = 220, kBarHeight = 64, kBelowBanner = 86;
 
 Json BarEnd(const std::string& name, const Place& p) {
@@ -107,7 +107,9 @@ Json TopBar(HudBuilder& hud, const std::string& at) {
   hud.WireRef("val_points", at + "/bar_left/val_points");
 
   Json timer = Object("timer_single_player");
-  Json tp = Widget("UiPanel", TopCenter(0, kBelowBanner, 280, 56));
+  // A little left of centre: on a 4:3 screen the route guidance stands right of it, before
+  // the camera button.
+  Json tp = Widget("UiPanel", TopCenter(-80, kBelowBanner, 280, 56));
   tp["background"] = true;
   tp["cornerRadius"] = 16;
   tp["color"] = Rgba(0.06f, 0.07f, 0.1f, 0.6f);

@@ -110,8 +110,9 @@ TEST_F(GuidanceSceneTest, PausePanelKeySwitchesTheGuidanceAndTheProfileKeepsIt) 
 }
 
 // On the driving screen at the three shapes it must fit, the panel lies on the canvas and
-// covers no touch button that is up while it shows (the doors button hides it).
-TEST_F(GuidanceSceneTest, PanelCoversNoDrivingButtonAtEveryAspect) {
+// covers no touch button that is up while it shows (the doors button hides it), nor the
+// countdown beside it.
+TEST_F(GuidanceSceneTest, PanelCoversNoDrivingButtonNorTheCountdownAtEveryAspect) {
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(guidance && guidance->panel);
   guidance->panel->SetActive(true);
@@ -136,6 +137,13 @@ TEST_F(GuidanceSceneTest, PanelCoversNoDrivingButtonAtEveryAspect) {
       EXPECT_TRUE(apart) << "the guidance covers " << c->object().name();
     }
     EXPECT_GE(buttons, 15);
+    const engine::Transform* timer =
+        e.Find("HUD")->transform().Find("Panel_Top/timer_single_player");
+    ASSERT_NE(timer, nullptr);
+    const engine::UiRect t = timer->object().GetComponent<engine::Widget>()->canvasRect();
+    EXPECT_TRUE(t.xMax() <= p.xMin() || p.xMax() <= t.xMin() || t.yMax() <= p.yMin() ||
+                p.yMax() <= t.yMin())
+        << "the guidance covers the countdown";
   }
   engine::Screen::SetSize(1280, 720);
 }
