@@ -356,17 +356,17 @@ Json MenuButton(const HudBuilder& hud, const std::string& name, const Place& p, 
 Json PausePanel(HudBuilder& hud, const std::string& at) {
   Json o = Object("Panel_Pause", false);
   AddComponent(o, Widget("UiPanel", Fill()));
-  // Hung from its top below the banner's place, so that a taller box grows downward; four
-  // rows of buttons (resume, restart, main menu, guidance).
-  Json box = PanelObject("box", TopCenter(0, 110, 460, 566), true);
-  AddChild(box, LabelObject("title", TopCenter(0, 24, 420, 70), "PAUSED", 52, true));
-  AddChild(box, MenuButton(hud, "pause_btn_resume", TopCenter(0, 120, 380, 96), "pause_btn_resume",
+  // Hung from its top below the banner's place and the countdown, so that a taller box grows
+  // downward; four rows of buttons (resume, restart, main menu, guidance).
+  Json box = PanelObject("box", TopCenter(0, 150, 460, 506), true);
+  AddChild(box, LabelObject("title", TopCenter(0, 14, 420, 62), "PAUSED", 48, true));
+  AddChild(box, MenuButton(hud, "pause_btn_resume", TopCenter(0, 86, 380, 96), "pause_btn_resume",
                            {"P", "", "Start"}, "\u25B6 RESUME"));
-  AddChild(box, MenuButton(hud, "pause_btn_restart", TopCenter(0, 226, 380, 96),
+  AddChild(box, MenuButton(hud, "pause_btn_restart", TopCenter(0, 190, 380, 96),
                            "pause_btn_restart", {"R", "", "Y"}, "\u21BB RESTART"));
-  AddChild(box, MenuButton(hud, "pause_btn_mainmenu", TopCenter(0, 332, 380, 96),
+  AddChild(box, MenuButton(hud, "pause_btn_mainmenu", TopCenter(0, 294, 380, 96),
                            "pause_btn_mainmenu", {"M", "", "X"}, "\u2302 MAIN MENU"));
-  AddChild(box, GuidanceToggleButton(TopCenter(0, 438, 380, 96), at + "/box"));
+  AddChild(box, GuidanceToggleButton(TopCenter(0, 398, 380, 96), at + "/box"));
   AddChild(o, std::move(box));
   hud.WireRef("pause_btn_restart", at + "/box/pause_btn_restart");
   return o;
