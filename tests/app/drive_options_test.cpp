@@ -30,10 +30,7 @@ class DriveOptionsTest : public ::testing::Test {
  protected:
   DriveOptionsTest() {
     engine.AddModule<engine::PreferenceStore>(dir / "profile.sqlite");
-    game::Level::map = game::Level::route = game::Level::free_ride = 0;
-    game::Level::multiplayer = 1;  // a stale flag from an earlier drive
-    game::Level::loadGame = 0;
-    game::Level::freeride_weather = game::day_sunny;
+    game::Level::multiplayer = 1;  // a stale flag from an earlier drive in this run
   }
   kbtest::TempDir dir;
   engine::Engine engine;

@@ -22,9 +22,7 @@ class LoadGameplayTest : public ::testing::Test {
                            e.CreateObject("LoadGameplay").AddComponent<game::LoadGameplay>();
                          }});
     engine.scenes().Add({"Gameplay", nullptr, [](engine::Engine& e) { e.CreateObject("Main"); }});
-    game::Level::showads = 0;
   }
-  ~LoadGameplayTest() override { game::Level::loadGame = 0; }
 
   // Loads the loading scene and lets it run until its own load is through.
   std::string Through(int loadGame) {

@@ -17,15 +17,11 @@ using engine::Object;
 
 ControlsTest::ControlsTest()
     : platform(engine.AddModule<engine::PlatformModule>("/nonexistent-bus-controls-test")),
-      input(engine.AddModule<engine::InputModule>()),
-      savedRoute_(game::Level::route),
-      savedLoadGame_(game::Level::loadGame),
-      savedMultiplayer_(game::Level::multiplayer) {
+      input(engine.AddModule<engine::InputModule>()) {
   engine.AddModule<engine::PreferenceStore>("");  // memory only
   engine.AddModule<engine::AudioModule>(engine::AudioOptions{false, ""});
   engine::PhysicsWorld::Of(engine);
   engine::Screen::SetSize(1280, 720);
-  game::InputController::RestartPressed();
   // Tiles, not one huge box: the world's box ray test is as precise as the box is small.
   for (int i = -2; i <= 2; ++i)
     for (int j = -2; j <= 2; ++j) {
@@ -33,14 +29,6 @@ ControlsTest::ControlsTest()
       tile.transform().SetPosition({i * 40.0f, -1, j * 40.0f});
       tile.AddComponent<engine::BoxCollider>().SetSize({40, 2, 40});
     }
-}
-
-ControlsTest::~ControlsTest() {
-  game::Level::route = savedRoute_;
-  game::Level::loadGame = savedLoadGame_;
-  game::Level::multiplayer = savedMultiplayer_;
-  game::InputController::RestartPressed();
-  engine::Time::SetTimeScale(1);
 }
 
 Object& ControlsTest::SpawnBus(const std::string& controller, const engine::Json& fields) {

@@ -19,7 +19,6 @@ namespace kbtest {
 class ControlsTest : public ::testing::Test {
  protected:
   ControlsTest();
-  ~ControlsTest() override;
 
   // The bus of tests/vehicle/data/bus.json at the origin with `controller` ("VehicleController"
   // or "PoliceCarController") in place of the test driver. The profile is read at creation:
@@ -38,7 +37,6 @@ class ControlsTest : public ::testing::Test {
 
  private:
   // Process-wide drive parameters the tests change.
-  int savedRoute_, savedLoadGame_, savedMultiplayer_;
 };
 
 inline engine::Drivetrain& DrivetrainOf(engine::Object& bus) {

@@ -215,7 +215,6 @@ class SceneButtons : public Buttons {
 };
 
 TEST_F(SceneButtons, RestartGoesThroughTheLoadingSceneAtFullSpeed) {
-  Level::loadGame = 0;
   engine::Time::SetTimeScale(0);
   InputController& b = Button([](InputController& b) { b.pause_btn_restart = true; });
   b.OnPress(true);
@@ -227,7 +226,6 @@ TEST_F(SceneButtons, RestartGoesThroughTheLoadingSceneAtFullSpeed) {
 
 TEST_F(SceneButtons, NextRouteStepsOnceEvenWhenPressAndReleaseShareAFrame) {
   Level::route = 2;
-  Level::loadGame = 0;
   InputController& b = Button([](InputController& b) { b.wf_btn_nextlevel = true; });
   b.OnPress(true);
   b.OnPress(false);

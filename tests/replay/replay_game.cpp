@@ -56,7 +56,6 @@ ReplayGame::ReplayGame(const app::Options& drive, const std::string& recordTo,
 
 ReplayGame::~ReplayGame() {
   engine_.reset();
-  game::MainGameplay::paused = false;
 }
 
 void ReplayGame::Frame() {
