@@ -108,6 +108,8 @@ void MainGameplay::WinFail(bool win, const std::string& msg) {
   }
   win_or_fail = true;
   HideMainPanels(false);
+  // No next stop to count down to; the countdown would show through the end panel.
+  hud::Show(timer_single_player, false);
   hud::Show(Panel_WinFail, true);
   if (steering_wheel) steering_wheel->visible = false;
   if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstial({});

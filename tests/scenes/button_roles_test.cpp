@@ -238,6 +238,7 @@ TEST_F(SceneDrive, TheEndPanelsRewardsPayAfterTheirAdvert) {
     Run(0.2);
     ads->CloseFullscreen(true);  // watched to the end
     Run(0.2);
+    EXPECT_FALSE(Shown(drive_.timer_single_player)) << "the countdown is away at the end";
     if (win) {
       EXPECT_EQ(drive_.wf_xp->text, std::to_string(1200 * Level::bonusXp.load()));
       EXPECT_FALSE(Shown(drive_.btn_BonusXP));
