@@ -1,12 +1,61 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "app/drive_options.h"
 #include "app/start_camera.h"
+#include "game/names/fleet.h"
 
 namespace app {
+namespace {
+
+// The exit code of a command line that cannot be run as given.
+constexpr int kUsageError = 2;
+
+// "0 to 12", or "1 or more" without an upper end.
+std::string Span(long long min, std::optional<long long> max) {
+  return max ? std::to_string(min) + " to " + std::to_string(*max)
+             : std::to_string(min) + " or more";
+}
+
+// A whole number from `min` to `max` (no upper end when unset), refused in the player's words:
+// "--map: maps are numbered 0 to 12, not '99'". `accepted` says what the option takes.
+CLI::Validator Whole(const std::string& accepted, long long min, std::optional<long long> max) {
+  return CLI::Validator(
+      [=](const std::string& text) {
+        long long v = 0;
+        const char* end = text.data() + text.size();
+        const auto [at, error] = std::from_chars(text.data(), end, v);
+        const bool ok = error == std::errc() && at == end && v >= min && (!max || v <= *max);
+        return ok ? std::string() : accepted + ", not '" + text + "'";
+      },
+      "N");
+}
+
+// Seconds of game time, above 0 (or from 0 when `zero` is allowed).
+CLI::Validator Seconds(bool zero) {
+  const std::string accepted =
+      zero ? "seconds of game time, 0 or more" : "seconds of game time, more than 0";
+  return CLI::Validator(
+      [=](const std::string& text) {
+        std::size_t used = 0;
+        double v = 0;
+        try {
+          v = std::stod(text, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        const bool ok = used == text.size() && used > 0 && (zero ? v >= 0 : v > 0);
+        return ok ? std::string() : accepted + ", not '" + text + "'";
+      },
+      "S");
+}
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{"Kerbside: a city-bus driving game"};
@@ -14,11 +63,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                "no window and no sound; fixed frame time; runs as fast as it can");
   cli.add_option("--frames", out.frames,
                  "stop after this many frames (a drive then prints its result line)")
-      ->check(CLI::PositiveNumber);
+      ->check(Whole("a number of frames, " + Span(1, {}), 1, std::nullopt));
   cli.add_option("--seconds", out.seconds,
                  "stop after this much game time (a drive then prints its result line)")
-      ->check(CLI::PositiveNumber);
-  cli.add_option("--seed", out.seed, "seed of the random source (same seed, same run)");
+      ->check(Seconds(false));
+  cli.add_option("--seed", out.seed, "seed of the random source (same seed, same run)")
+      ->check(Whole("a seed, a whole number " + Span(0, {}), 0, std::nullopt));
   cli.add_option("--profile", out.profile,
                  "player profile file (default: profile.sqlite in the data folder)");
   cli.add_option("--data-dir", out.dataDir, "folder for the profile, logs and device id");
@@ -30,13 +80,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--scene", out.scene,
                  "start in this scene of the build list (Gameplay starts a drive through "
                  "LoadGameplay)");
-  cli.add_option("--map", out.map, "start a drive on this map (0..12)")
-      ->check(CLI::NonNegativeNumber);
+  cli.add_option(
+         "--map", out.map,
+         "start a drive on this map (0.." + std::to_string(game::fleet::kMapCount - 1) + ")")
+      ->check(Whole("maps are numbered " + Span(0, game::fleet::kMapCount - 1), 0,
+                    game::fleet::kMapCount - 1));
   cli.add_option("--route", out.route,
                  "the route of the map (default 0; map 0 route 0 is the tutorial)")
-      ->check(CLI::NonNegativeNumber);
-  cli.add_option("--bus", out.bus, "drive this bus (stored as the profile's chosen bus)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(Whole("a route number, " + Span(0, {}), 0, std::nullopt));
+  cli.add_option("--bus", out.bus,
+                 "drive this bus, 0.." + std::to_string(game::fleet::kBusCount - 1) +
+                     " (stored as the profile's chosen bus)")
+      ->check(Whole("buses are numbered " + Span(0, game::fleet::kBusCount - 1), 0,
+                    game::fleet::kBusCount - 1));
   cli.add_flag("--free-ride", out.freeRide, "a free ride on the map instead of a route");
   const CLI::Validator weatherCheck(
       [](const std::string& s) {
@@ -60,7 +116,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--camera", out.camera,
                  "start the drive in this view: 0 exterior, 1 interior, 2 top, 3 second "
                  "interior (the camera button's order)")
-      ->check(CLI::Range(0, StartCamera::kViews - 1));
+      ->check(Whole("views are numbered " + Span(0, StartCamera::kViews - 1), 0,
+                    StartCamera::kViews - 1));
   cli.add_flag("--stats", out.stats,
                "print frame-time and simulation-rate figures at exit, and where the frames' "
                "time went, stage by stage");
@@ -71,7 +128,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                  "save the --screenshot when the run's game time reaches S seconds instead of "
                  "at the end; given several times, the paths are numbered in the order given "
                  "(shot.png: shot-1.png, shot-2.png, ...)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(Seconds(true))
       ->needs(screenshot)
       ->type_name("S");
   cli.add_flag("--fixed-step", out.fixedStep,
@@ -90,7 +147,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // Help and version are asked for and end well; anything else is a usage error.
+    const int code = cli.exit(e);
+    return code == 0 ? 0 : kUsageError;
   }
   return std::nullopt;
 }

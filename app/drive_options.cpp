@@ -73,6 +73,31 @@ std::vector<std::string> DriveContentPaths(const Options& o) {
   return paths;
 }
 
+std::string MissingDriveContent(const Options& o,
+                                const std::function<bool(const std::string&)>& exists) {
+  const std::vector<std::string> paths = DriveContentPaths(o);
+  for (const std::string& path : paths) {
+    if (exists(path)) continue;
+    if (path.rfind("Routes/", 0) == 0) {
+      // The map is there, its route is not: say which routes it has.
+      const int map = o.map.value_or(0);
+      Options probe = o;
+      int routes = 0;
+      for (;; ++routes) {
+        probe.route = routes;
+        if (!exists(DriveContentPaths(probe)[1])) break;
+      }
+      const std::string has = routes == 0   ? "no routes"
+                              : routes == 1 ? "only route 0"
+                                            : "routes 0 to " + std::to_string(routes - 1);
+      return "map " + std::to_string(map) + " has " + has + ", not route " +
+             std::to_string(o.route.value_or(0));
+    }
+    return "no '" + path + "' template: check --map, --route and --bus";
+  }
+  return "";
+}
+
 void ApplyDriveOptions(const Options& o) {
   if (o.map) game::Level::map = *o.map;
   if (o.route) game::Level::route = *o.route;

@@ -2,6 +2,7 @@
 // The drive the command line asks for: map, route, bus, free ride and weather go into the
 // drive parameters (game::Level) and the profile, the way the main menu would set them, and
 // the run starts through "LoadGameplay" as every drive does.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ bool WantsDrive(const Options& o);
 // The templates that the drive asked for loads ("Maps/...", "Routes/..." or "FreeRide/...",
 // and "Vehicles/bus<N>" when a bus was given), from the options alone.
 std::vector<std::string> DriveContentPaths(const Options& o);
+
+// What is wrong with the drive asked for, in a player's words, when some of its content is
+// not in the asset tree (`exists` answers for a template path); empty when all is there.
+// A route the map lacks is named with the routes the map has.
+std::string MissingDriveContent(const Options& o,
+                                const std::function<bool(const std::string&)>& exists);
 
 // Writes the drive parameters into Level (and the bus and the steering into the profile, which
 // needs the engine's preference store); sets Level::loadGame to 1 when a drive will start.

@@ -98,13 +98,13 @@ int main(int argc, char** argv) {
   // A drive asked for on the command line: its content must exist, then the drive
   // parameters are set as the menu would set them.
   if (app::WantsDrive(opts) || opts.scene == "Gameplay") {
-    for (const std::string& path : app::DriveContentPaths(opts))
-      if (!assets.Exists(path, typeid(engine::ObjectTemplate))) {
-        std::fprintf(stderr,
-                     "kerbside: no '%s' in the asset tree %s: check --map, --route and --bus\n",
-                     path.c_str(), assetRoot.c_str());
-        return 2;
-      }
+    const std::string missing = app::MissingDriveContent(opts, [&](const std::string& path) {
+      return assets.Exists(path, typeid(engine::ObjectTemplate));
+    });
+    if (!missing.empty()) {
+      std::fprintf(stderr, "kerbside: %s (asset tree %s)\n", missing.c_str(), assetRoot.c_str());
+      return 2;
+    }
     if (opts.weather && !opts.freeRide)
       engine::Log::Warning("--weather applies to free rides; a career route keeps its own weather");
   }

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "game/names/fleet.h"
 
 namespace content::buses {
 
-inline constexpr int kBusCount = 20;
+inline constexpr int kBusCount = game::fleet::kBusCount;
 
 enum class BusKind {
   Midi,          // a short town bus, two doors

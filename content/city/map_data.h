@@ -10,11 +10,12 @@
 #include "content/city/pieces.h"
 #include "content/city/road_graph.h"
 #include "content/city/terrain.h"
+#include "game/names/fleet.h"
 
 namespace city {
 
 inline constexpr int kTutorial = -1;  // map number of the tutorial district
-inline constexpr int kMapCount = 13;  // career maps 0..12
+inline constexpr int kMapCount = game::fleet::kMapCount;  // career maps 0..12
 
 // A placeholder: an object named after its piece, replaced in its first frame by the
 // "Prefabs/" template of that name at this position, heading and scale.

@@ -145,13 +145,50 @@ TEST(WeatherNames, UnknownWeatherIsRefusedSayingWhatIsAccepted) {
   EXPECT_FALSE(o.weather);
 }
 
-TEST(DriveNumbers, NegativeNumbersAreRefused) {
-  for (const char* opt : {"--map", "--route", "--bus"}) {
+TEST(DriveNumbers, ANumberOutOfRangeIsRefusedSayingWhatIsAccepted) {
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"--map", "-1"}, "--map: maps are numbered 0 to 12, not '-1'"},
+      {{"--map", "99"}, "--map: maps are numbered 0 to 12, not '99'"},
+      {{"--map", "three"}, "--map: maps are numbered 0 to 12, not 'three'"},
+      {{"--route", "-2"}, "--route: a route number, 0 or more, not '-2'"},
+      {{"--bus", "20"}, "--bus: buses are numbered 0 to 19, not '20'"},
+      {{"--camera", "4"}, "--camera: views are numbered 0 to 3, not '4'"},
+      {{"--frames", "0"}, "--frames: a number of frames, 1 or more, not '0'"},
+      {{"--seconds", "0"}, "--seconds: seconds of game time, more than 0, not '0'"},
+      {{"--seconds", "1e999"}, "--seconds: seconds of game time, more than 0, not '1e999'"},
+      {{"--seed", "-1"}, "--seed: a seed, a whole number 0 or more, not '-1'"},
+  };
+  for (const auto& c : cases) {
     Options o;
     testing::internal::CaptureStderr();
-    EXPECT_GT(Parse({opt, "-1"}, o), 0) << opt;
-    testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStdout();
+    const int code = Parse(c.args, o);
+    const std::string said =
+        testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 2) << c.args.front();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
   }
+  Options o;
+  EXPECT_EQ(Parse({"--map", "12", "--bus", "19", "--frames", "1", "--seconds", "0.5"}, o), -1);
+}
+
+TEST(DriveNumbers, ARouteTheMapLacksIsNamedWithTheRoutesItHas) {
+  const auto tree = [](const std::string& path) {
+    return path == "Maps/map3" || path == "Routes/map3/route0" || path == "Routes/map3/route1" ||
+           path == "Routes/map3/route2" || path == "Vehicles/bus0";
+  };
+  Options o;
+  o.map = 3;
+  o.route = 2;
+  EXPECT_EQ(app::MissingDriveContent(o, tree), "");
+  o.route = 7;
+  EXPECT_EQ(app::MissingDriveContent(o, tree), "map 3 has routes 0 to 2, not route 7");
+  o.map = 4;
+  EXPECT_EQ(app::MissingDriveContent(o, tree),
+            "no 'Maps/map4' template: check --map, --route and --bus");
 }
 
 }  // namespace
