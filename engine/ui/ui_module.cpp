@@ -78,6 +78,11 @@ void UiModule::EnsureScanned(Engine& engine) {
     if (c->isActiveAndEnabled()) Register(*c);
 }
 
+Vec2 UiModule::CanvasToScreen(Vec2 c) const {
+  const float k = screen_.y > 0 ? canvas_.y / screen_.y : 1.0f;
+  return {c.x / k, screen_.y - c.y / k};
+}
+
 Vec2 UiModule::ScreenToCanvas(Vec2 s) const {
   const float k = screen_.y > 0 ? canvas_.y / screen_.y : 1.0f;
   return {s.x * k, (screen_.y - s.y) * k};

@@ -62,6 +62,8 @@ class UiModule : public EngineModule {
   Vec2 canvasSize() const { return canvas_; }
   // From touch coordinates (pixels, origin bottom left) to the canvas (origin top left).
   Vec2 ScreenToCanvas(Vec2 screen) const;
+  // And back: from the canvas to touch coordinates.
+  Vec2 CanvasToScreen(Vec2 canvas) const;
   // The top-most touch target at a canvas point, or null.
   Widget* WidgetAt(Vec2 canvasPoint) const;
   // A finger that came down on a touch target, until it lifts.
