@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/scenes/gameplay_scene.h"
+#include "content/scenes/startup_scene.h"
 #include "content/showcase.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/engine.h"
@@ -16,10 +17,9 @@ struct PlaceholderScene {
   const char* label;
 };
 
-// Until the front end exists, each of its scenes says what it stands for and the boot chain
-// moves on by itself, through the engine's real scene loads.
+// Until the rest of the front end exists, each of its other scenes says what it stands for and the
+// boot chain moves on by itself, through the engine's real scene loads.
 constexpr PlaceholderScene kScenes[] = {
-    {"Startup", "Logo", 1.0f, "start-up loading screen (placeholder)"},
     {"Logo", "MainMenu", 1.0f, "logo (placeholder)"},
     {"MainMenu", "", 0.0f, "main menu (placeholder)"},
 };
@@ -57,6 +57,7 @@ void WriteScenes(ContentWriter& out) {
     }
     out.WriteJson(std::string("Scenes/") + s.name, scene);
   }
+  scenes::WriteStartupScene(out);
   WriteLoadGameplayScene(out);
   scenes::WriteGameplayScene(out);
 }
