@@ -9,7 +9,7 @@ namespace {
 // The same amber accent as the driving HUD, over a calm night-blue backdrop.
 const Json kAccent = Rgba(0.95f, 0.7f, 0.12f);
 const Json kDim = Rgba(0.62f, 0.65f, 0.7f);
-const Json kPanel = Rgba(0.06f, 0.07f, 0.1f, 0.72f);
+const Json kPanel = Rgba(0.12f, 0.14f, 0.19f, 0.85f);
 const Json kButton = Rgba(0.55f, 0.38f, 0.05f, 0.95f);
 
 // Seconds the bar takes to fill on the first run (later runs use 15 s as an upper bound).
@@ -42,6 +42,12 @@ Json Button(const std::string& name, const Place& p, const std::string& caption,
 Json LoadingPanel() {
   Json o = Object("panel_loading");
   AddComponent(o, Widget("UiPanel", Fill()));
+  // The name goes with the bar, clear of the age panel that takes its place.
+  AddChild(o, Colored(LabelObject("title", TopCenter(0, 150, 900, 120), "KERBSIDE", 104, true),
+                      kAccent));
+  AddChild(o,
+           Colored(LabelObject("subtitle", TopCenter(0, 270, 900, 44), "CITY BUS DRIVER", 30, true),
+                   kDim));
   Json box = Box("box", BottomCenter(0, 70, 760, 150));
   AddChild(box,
            LabelObject("caption", TopLeft(36, 18, 400, 44), "LOADING", 30, true, "MiddleLeft"));
@@ -90,11 +96,6 @@ Json Canvas() {
   Json root = Object(kCanvas);
   AddComponent(root, {{"type", "UiCanvas"}});
   AddChild(root, SpriteObject("backdrop", Fill(), Rgba(0.05f, 0.08f, 0.13f)));
-  AddChild(root, Colored(LabelObject("title", TopCenter(0, 150, 900, 120), "KERBSIDE", 104, true),
-                         kAccent));
-  AddChild(root,
-           Colored(LabelObject("subtitle", TopCenter(0, 270, 900, 44), "CITY BUS DRIVER", 30, true),
-                   kDim));
   AddChild(root, LoadingPanel());
   AddChild(root, AgePanel());
   return root;
