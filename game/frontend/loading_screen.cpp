@@ -287,19 +287,20 @@ void LoadingScreen::Update() {
 }
 
 void LoadingScreen::LoadStartScreen() {
+  // A confirmation and a time-out can fall in the same frame; only the first one acts.
+  if (leaving_) return;
   engine::PlayerPrefs::SetInt(kSelectAge, 1);
   HideMrec();
   GoToNextScene();
 }
 
 void LoadingScreen::LoadNextScene() {
+  if (leaving_) return;
   HideMrec();
   GoToNextScene();
 }
 
 void LoadingScreen::GoToNextScene() {
-  // A confirmation and a time-out can fall in the same frame; the scene is loaded once.
-  if (leaving_) return;
   leaving_ = true;
   engine::SceneManager& scenes = engine().scenes();
   scenes.LoadScene(scenes.activeSceneIndex() + 1);

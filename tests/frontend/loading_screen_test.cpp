@@ -181,13 +181,16 @@ TEST_F(LoadingScreenTest, IdleAgePanelMovesOnOnlyWhileOnline) {
   EXPECT_GE(ads->CountCalls("HideAdView", AdFormat::MRec), 1);
 }
 
-TEST_F(LoadingScreenTest, ConfirmAndTimeOutInOneFrameLoadTheNextSceneOnce) {
+TEST_F(LoadingScreenTest, ConfirmAndTimeOutInOneFrameLeaveOnce) {
   LoadingScreen& screen = AtAgePanel();
-  Seconds(9.9);
-  screen.ButtonSelect();  // the time-out falls due in this same frame
-  Tick(4);
+  // The idle time runs out in the very frame the year is confirmed.
+  screen.lastIdleTime = static_cast<float>(engine::Time::time()) - LoadingScreen::kIdleTimeout - 1;
+  const int hidden = ads->CountCalls("HideAdView", AdFormat::MRec);
+  screen.ButtonSelect();
+  Tick(3);
   EXPECT_TRUE(OnLogo());
   EXPECT_EQ(logoLoads, 1);
+  EXPECT_EQ(ads->CountCalls("HideAdView", AdFormat::MRec), hidden + 1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("select_age"), 1);
 }
 
@@ -199,7 +202,7 @@ TEST_F(LoadingScreenTest, LoadNextSceneHidesTheMrecAndLeavesTheQuestionOpen) {
   Tick(2);
   EXPECT_TRUE(OnLogo());
   EXPECT_EQ(logoLoads, 1);
-  EXPECT_GT(ads->CountCalls("HideAdView", AdFormat::MRec), hidden);
+  EXPECT_EQ(ads->CountCalls("HideAdView", AdFormat::MRec), hidden + 1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("select_age"), 0);
 }
 
