@@ -179,6 +179,8 @@ TEST_F(LoadingScreenTest, IdleAgePanelMovesOnOnlyWhileOnline) {
   EXPECT_TRUE(OnLogo());
   EXPECT_EQ(engine::PlayerPrefs::GetInt("select_age"), 1);
   EXPECT_GE(ads->CountCalls("HideAdView", AdFormat::MRec), 1);
+  // The remote configuration outlives the scene that brought it up.
+  EXPECT_EQ(engine.FindObjectsOfType<game::RemoteConfig>().size(), 1u);
 }
 
 TEST_F(LoadingScreenTest, ConfirmAndTimeOutInOneFrameLeaveOnce) {
