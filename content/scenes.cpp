@@ -1,6 +1,8 @@
 #include "content/scenes.h"
 
 #include "content/scenes/gameplay_scene.h"
+#include "content/scenes/logo_scene.h"
+#include "content/scenes/startup_scene.h"
 #include "content/showcase.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/engine.h"
@@ -16,11 +18,9 @@ struct PlaceholderScene {
   const char* label;
 };
 
-// Until the front end exists, each of its scenes says what it stands for and the boot chain
-// moves on by itself, through the engine's real scene loads.
+// Until the main menu exists, its scene says in the log what it stands for and shows the
+// placeholder street.
 constexpr PlaceholderScene kScenes[] = {
-    {"Startup", "Logo", 1.0f, "start-up loading screen (placeholder)"},
-    {"Logo", "MainMenu", 1.0f, "logo (placeholder)"},
     {"MainMenu", "", 0.0f, "main menu (placeholder)"},
 };
 
@@ -57,6 +57,8 @@ void WriteScenes(ContentWriter& out) {
     }
     out.WriteJson(std::string("Scenes/") + s.name, scene);
   }
+  scenes::WriteStartupScene(out);
+  scenes::WriteLogoScene(out);
   WriteLoadGameplayScene(out);
   scenes::WriteGameplayScene(out);
 }
