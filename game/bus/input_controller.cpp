@@ -32,83 +32,6 @@ bool InputController::blinkerPressed = false;
 bool InputController::seatbeltPressed = false;
 KB_RUN_STATE(InputController::RestartPressed)
 
-std::string_view ButtonRoleFlag(ButtonRole role) {
-  using R = ButtonRole;
-  switch (role) {
-    case R::None:
-      return "";
-    case R::Accelerate:
-      return "accelerate";
-    case R::Brake:
-      return "brake";
-    case R::SteerLeft:
-      return "steer_left";
-    case R::SteerRight:
-      return "steer_right";
-    case R::StartEngine:
-      return "start_engine";
-    case R::BusDoors:
-      return "bus_doors";
-    case R::GearDrive:
-      return "gear_drive";
-    case R::GearReverse:
-      return "gear_reverse";
-    case R::GearUp:
-      return "gear_up";
-    case R::GearDown:
-      return "gear_down";
-    case R::Pause:
-      return "pause";
-    case R::Camera:
-      return "camera";
-    case R::BlinkLeft:
-      return "blink_left";
-    case R::BlinkRight:
-      return "blink_right";
-    case R::LightsSwitch:
-      return "lights_switch";
-    case R::Wipers:
-      return "wipers";
-    case R::PauseResume:
-      return "pause_btn_resume";
-    case R::PauseRestart:
-      return "pause_btn_restart";
-    case R::PauseMainMenu:
-      return "pause_btn_mainmenu";
-    case R::OptionsTilt:
-      return "options_tilt";
-    case R::OptionsButtons:
-      return "options_buttons";
-    case R::OptionsWheels:
-      return "options_wheels";
-    case R::TutorialSkip:
-      return "tut_skip";
-    case R::TutorialNext:
-      return "tut_next";
-    case R::NextLevel:
-      return "wf_btn_nextlevel";
-    case R::ShareFirst:
-      return "share_google";
-    case R::ShareSecond:
-      return "share_facebook";
-    case R::PauseMoreGames:
-      return "pause_more_games";
-    case R::ShowPlayers:
-      return "mp_show_players";
-    case R::Horn:
-      return "horn";
-    case R::Hazards:
-      return "hazards";
-    case R::BonusXp:
-      return "bonusAdsXp";
-    case R::PassLevel:
-      return "passLevel";
-    case R::Seatbelt:
-      return "seatbelt";
-  }
-  return "";
-}
-
 namespace {
 
 constexpr const char* kLoadingScene = "LoadGameplay";
@@ -190,48 +113,66 @@ void InputController::LoadThroughLoadingScene() {
   engine().scenes().LoadScene(kLoadingScene);
 }
 
+namespace {
+
+// Each role with its flag in the scene data, in the order the flags are read: the first one
+// set on a button wins.
+struct RoleFlag {
+  bool InputController::*flag;
+  ButtonRole role;
+  std::string_view name;
+};
+using IC = InputController;
+using R = ButtonRole;
+constexpr RoleFlag kRoleFlags[] = {
+    {&IC::accelerate, R::Accelerate, "accelerate"},
+    {&IC::brake, R::Brake, "brake"},
+    {&IC::steer_left, R::SteerLeft, "steer_left"},
+    {&IC::steer_right, R::SteerRight, "steer_right"},
+    {&IC::start_engine, R::StartEngine, "start_engine"},
+    {&IC::bus_doors, R::BusDoors, "bus_doors"},
+    {&IC::gear_drive, R::GearDrive, "gear_drive"},
+    {&IC::gear_reverse, R::GearReverse, "gear_reverse"},
+    {&IC::gear_up, R::GearUp, "gear_up"},
+    {&IC::gear_down, R::GearDown, "gear_down"},
+    {&IC::pause, R::Pause, "pause"},
+    {&IC::camera, R::Camera, "camera"},
+    {&IC::blink_left, R::BlinkLeft, "blink_left"},
+    {&IC::blink_right, R::BlinkRight, "blink_right"},
+    {&IC::lights_switch, R::LightsSwitch, "lights_switch"},
+    {&IC::wipers, R::Wipers, "wipers"},
+    {&IC::pause_btn_resume, R::PauseResume, "pause_btn_resume"},
+    {&IC::pause_btn_restart, R::PauseRestart, "pause_btn_restart"},
+    {&IC::pause_btn_mainmenu, R::PauseMainMenu, "pause_btn_mainmenu"},
+    {&IC::options_tilt, R::OptionsTilt, "options_tilt"},
+    {&IC::options_buttons, R::OptionsButtons, "options_buttons"},
+    {&IC::options_wheels, R::OptionsWheels, "options_wheels"},
+    {&IC::tut_skip, R::TutorialSkip, "tut_skip"},
+    {&IC::tut_next, R::TutorialNext, "tut_next"},
+    {&IC::wf_btn_nextlevel, R::NextLevel, "wf_btn_nextlevel"},
+    {&IC::share_google, R::ShareFirst, "share_google"},
+    {&IC::share_facebook, R::ShareSecond, "share_facebook"},
+    {&IC::pause_more_games, R::PauseMoreGames, "pause_more_games"},
+    {&IC::mp_show_players, R::ShowPlayers, "mp_show_players"},
+    {&IC::horn, R::Horn, "horn"},
+    {&IC::hazards, R::Hazards, "hazards"},
+    {&IC::bonusAdsXp, R::BonusXp, "bonusAdsXp"},
+    {&IC::passLevel, R::PassLevel, "passLevel"},
+    {&IC::seatbelt, R::Seatbelt, "seatbelt"},
+};
+
+}  // namespace
+
+std::string_view ButtonRoleFlag(ButtonRole role) {
+  for (const RoleFlag& r : kRoleFlags)
+    if (r.role == role) return r.name;
+  return "";
+}
+
 ButtonRole InputController::RoleFromFlags() const {
-  using R = ButtonRole;
-  // The order the flags are read in: the first one set wins.
-  const std::pair<bool, ButtonRole> flags[] = {
-      {accelerate, R::Accelerate},
-      {brake, R::Brake},
-      {steer_left, R::SteerLeft},
-      {steer_right, R::SteerRight},
-      {start_engine, R::StartEngine},
-      {bus_doors, R::BusDoors},
-      {gear_drive, R::GearDrive},
-      {gear_reverse, R::GearReverse},
-      {gear_up, R::GearUp},
-      {gear_down, R::GearDown},
-      {pause, R::Pause},
-      {camera, R::Camera},
-      {blink_left, R::BlinkLeft},
-      {blink_right, R::BlinkRight},
-      {lights_switch, R::LightsSwitch},
-      {wipers, R::Wipers},
-      {pause_btn_resume, R::PauseResume},
-      {pause_btn_restart, R::PauseRestart},
-      {pause_btn_mainmenu, R::PauseMainMenu},
-      {options_tilt, R::OptionsTilt},
-      {options_buttons, R::OptionsButtons},
-      {options_wheels, R::OptionsWheels},
-      {tut_skip, R::TutorialSkip},
-      {tut_next, R::TutorialNext},
-      {wf_btn_nextlevel, R::NextLevel},
-      {share_google, R::ShareFirst},
-      {share_facebook, R::ShareSecond},
-      {pause_more_games, R::PauseMoreGames},
-      {mp_show_players, R::ShowPlayers},
-      {horn, R::Horn},
-      {hazards, R::Hazards},
-      {bonusAdsXp, R::BonusXp},
-      {passLevel, R::PassLevel},
-      {seatbelt, R::Seatbelt},
-  };
-  for (const auto& [set, role] : flags)
-    if (set) return role;
-  return R::None;
+  for (const RoleFlag& r : kRoleFlags)
+    if (this->*r.flag) return r.role;
+  return ButtonRole::None;
 }
 
 void InputController::OnPress(bool isDown) {

@@ -13,6 +13,7 @@
 #include "engine/services/services_module.h"
 #include "game/telemetry/analytics_logger.h"
 #include "tests/services/service_test_support.h"
+#include "tests/support/ad_settings.h"
 
 namespace {
 
@@ -21,14 +22,6 @@ using engine::ScriptedAdNetwork;
 using game::AdsManager;
 
 constexpr double kFrame = 0.25;
-
-engine::ServiceSettings Settings() {
-  engine::ServiceSettings s;
-  s.adSdkKey = std::string(86, 'k');
-  s.adUnits = {"00000000000000a0", "00000000000000a1", "00000000000000a2", "00000000000000a3",
-               "00000000000000a4"};
-  return s;
-}
 
 class AdsManagerTest : public ::testing::Test {
  protected:
@@ -55,7 +48,7 @@ class AdsManagerTest : public ::testing::Test {
   engine::Engine engine_;
   engine::PlatformModule& platform_ = engine_.AddModule<engine::PlatformModule>(dir_.path());
   engine::ServicesModule& services_ =
-      engine_.AddModule<engine::ServicesModule>(engine_, Settings());
+      engine_.AddModule<engine::ServicesModule>(engine_, kbtest::ScriptedAdSettings());
   ScriptedAdNetwork* network_ = nullptr;
   engine::RecordingAnalytics* analytics_ = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "engine/ui/ui_module.h"
 #include "game/frontend/age_years.h"
 #include "game/telemetry/remote_config.h"
+#include "tests/support/ad_settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -30,14 +31,6 @@ using game::LoadingScreen;
 using game::LoadingStep;
 
 constexpr double kFrame = 1.0 / 30.0;
-
-engine::ServiceSettings Settings() {
-  engine::ServiceSettings s;
-  s.adSdkKey = std::string(86, 'k');
-  s.adUnits = {"00000000000000a0", "00000000000000a1", "00000000000000a2", "00000000000000a3",
-               "00000000000000a4"};
-  return s;
-}
 
 TEST(LoadingTextTest, PercentageIsCutToFourCharacters) {
   const struct {
@@ -115,7 +108,8 @@ class LoadingScreenTest : public ::testing::Test {
   kbtest::TempDir dir;
   engine::Engine engine;
   engine::PlatformModule& platform = engine.AddModule<engine::PlatformModule>(dir.path());
-  engine::ServicesModule& services = engine.AddModule<engine::ServicesModule>(engine, Settings());
+  engine::ServicesModule& services =
+      engine.AddModule<engine::ServicesModule>(engine, kbtest::ScriptedAdSettings());
   ScriptedAdNetwork* ads = nullptr;
   int logoLoads = 0;
 };

@@ -34,6 +34,7 @@
 #include "game/bus/wipers.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/profile/level.h"
+#include "tests/support/ad_settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -45,14 +46,6 @@ using game::Level;
 using game::MainGameplay;
 
 constexpr double kFrame = 1.0 / 60;
-
-engine::ServiceSettings AdSettings() {
-  engine::ServiceSettings s;
-  s.adSdkKey = std::string(86, 'k');
-  s.adUnits = {"00000000000000a0", "00000000000000a1", "00000000000000a2", "00000000000000a3",
-               "00000000000000a4"};
-  return s;
-}
 
 bool Shown(const engine::Ref<Object>& o) {
   return o && o->activeInHierarchy();
@@ -66,7 +59,7 @@ class SceneDrive : public ::testing::Test {
     drive.AddModule<engine::PlatformModule>(dir.path());
     drive.AddModule<engine::AssetDatabase>(KB_ASSET_DIR);
     drive.AddModule<engine::PreferenceStore>(dir / "profile.sqlite");
-    auto& services = drive.AddModule<engine::ServicesModule>(drive, AdSettings());
+    auto& services = drive.AddModule<engine::ServicesModule>(drive, kbtest::ScriptedAdSettings());
     auto network = std::make_unique<engine::ScriptedAdNetwork>(drive, services.queue());
     ads = network.get();
     services.SetAds(std::move(network));
