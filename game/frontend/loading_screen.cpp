@@ -277,10 +277,10 @@ void LoadingScreen::ButtonSelect() {
 void LoadingScreen::Update() {
   if (step_ != LoadingStep::Selection) return;
   if (engine::Input::anyKey()) lastIdleTime = Now();
-  // Offline the panel waits for the player: there is no advert to earn by moving on.
-  if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable)
-    return;
-  if (Now() - lastIdleTime > kIdleTimeout) {
+  if (Now() - lastIdleTime <= kIdleTimeout) return;
+  // Offline the panel waits for the player: there is no advert to earn by moving on. Asked
+  // only once the wait is over: the answer reads the system's route table.
+  if (engine::Application::internetReachability() != engine::NetworkReachability::NotReachable) {
     engine::Log::Info(">>>>>>>>>Time Selection timeout:" + LocalClockTime());
     LoadStartScreen();
   }
