@@ -1,6 +1,7 @@
 #include "content/content_check.h"
 
 #include "content/buses/buses_writer.h"
+#include "content/maps/map_picture.h"
 #include "content/maps/maps.h"
 #include "content/media/sound_catalog.h"
 #include "content/media/texture_catalog.h"
@@ -31,6 +32,19 @@ std::vector<std::string> CheckTree(const std::string& root) {
   for (const auto& texture : media::kTextures)
     if (!db.Load<engine::Texture>(texture.path))
       problems.push_back(std::string(texture.path) + ": missing or invalid");
+  // The main menu's picture of every career map, at the size its carousel lays out.
+  for (const std::string& path : maps::MapPicturePaths()) {
+    const auto picture = db.Load<engine::Texture>(path);
+    if (!picture) {
+      problems.push_back(path + ": missing or invalid");
+    } else if (picture->width() != maps::kMapPictureWidth ||
+               picture->height() != maps::kMapPictureHeight) {
+      problems.push_back(path + ": " + std::to_string(picture->width()) + " x " +
+                         std::to_string(picture->height()) + " pixels, expected " +
+                         std::to_string(maps::kMapPictureWidth) + " x " +
+                         std::to_string(maps::kMapPictureHeight));
+    }
+  }
   for (const std::string& line : log.lines())
     if (line.rfind("[error]", 0) == 0) problems.push_back(line.substr(8));
   return problems;

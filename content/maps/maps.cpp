@@ -4,6 +4,7 @@
 
 #include "content/city/city.h"
 #include "content/maps/map_materials.h"
+#include "content/maps/map_picture.h"
 #include "content/maps/map_template.h"
 #include "content/maps/road_surfaces.h"
 #include "content/maps/route_templates.h"
@@ -77,16 +78,28 @@ std::vector<std::string> GamePaths(const city::MapData& map) {
 void WriteMaps(ContentWriter& out, std::uint64_t seed) {
   maps::WriteMapMaterials(out);
   // Each map is built on its own thread; writing stays on this one, in map order.
-  std::vector<std::future<std::pair<city::MapData, std::vector<maps::MapFile>>>> jobs;
+  struct Built {
+    city::MapData map;
+    std::vector<maps::MapFile> files;
+    std::vector<std::uint8_t> picture;  // the menu's picture of a career map
+  };
+  std::vector<std::future<Built>> jobs;
   for (const int n : city::MapNumbers())
     jobs.push_back(std::async(std::launch::async, [n, seed] {
-      city::MapData map = city::GenerateMap(n, seed);
-      std::vector<maps::MapFile> files = maps::BuildMapFiles(map);
-      return std::make_pair(std::move(map), std::move(files));
+      Built b{city::GenerateMap(n, seed), {}, {}};
+      b.files = maps::BuildMapFiles(b.map);
+      if (n >= 0) b.picture = maps::MapPicturePng(b.map);
+      return b;
     }));
   for (auto& job : jobs) {
-    const auto [map, files] = job.get();
+    const auto [map, files, picture] = job.get();
     for (const std::string& p : map.problems) engine::Log::Warning("maps: " + map.name + ": " + p);
+    if (map.number >= 0) {
+      if (picture.empty())
+        out.AddError(maps::MapPicturePath(map.number) + ": the picture could not be encoded");
+      else
+        out.WriteBinary(maps::MapPicturePath(map.number), ".png", picture);
+    }
     for (const maps::MapFile& f : files) {
       if (!f.is_template) {
         out.WriteBinary(f.path, f.extension,

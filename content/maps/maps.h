@@ -1,8 +1,8 @@
 #pragma once
 // Turns the city layouts (kb_city) into the asset tree: per map the "Maps/" template with its
 // road meshes, the "MapsTXT/" piece list, the "Routes/" templates with their "RoutePaths/"
-// data, and the "FreeRide/" and "Multiplayer_Maps/" templates; plus the shared map
-// materials. Every template is checked against the components' reflection tables before it
+// data, the "FreeRide/" and "Multiplayer_Maps/" templates and the "UI/Maps/" picture of each
+// career map; plus the shared map materials. Every template is checked against the components' reflection tables before it
 // is written; a template that fails is reported through the writer and not written.
 #include <cstdint>
 #include <string>

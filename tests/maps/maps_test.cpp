@@ -10,6 +10,7 @@
 
 #include "content/city/city.h"
 #include "content/content_writer.h"
+#include "content/maps/map_picture.h"
 #include "content/maps/map_template.h"
 #include "content/maps/maps.h"
 #include "content/media/media.h"
@@ -41,9 +42,7 @@ class MapsTest : public ::testing::Test {
     errors_ = out.errors();
     maps_ = city::GenerateAll(kSeed);
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(dir_);
-  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
 
   static Json ReadJson(const std::string& path) {
     std::ifstream in(dir_ / (path + ".json"));
@@ -54,7 +53,6 @@ class MapsTest : public ::testing::Test {
   static inline std::vector<std::string> errors_;
   static inline std::vector<city::MapData> maps_;
 };
-
 
 const Json* Child(const Json& o, const std::string& name) {
   if (!o.contains("children")) return nullptr;
@@ -193,6 +191,28 @@ TEST_F(MapsTest, RoutesHaveOneLegTimePerStop) {
   }
   EXPECT_GT(routes, 13);
   EXPECT_EQ(multiplayer, 6);
+}
+
+// The main menu loads "UI/Maps/map<N>" for each career map; the tutorial has no picture.
+TEST_F(MapsTest, EveryCareerMapHasItsPictureAtTheCarouselSize) {
+  engine::Engine engine;
+  engine.AddModule<engine::AssetDatabase>(dir_.string());
+  for (int n = 0; n < city::kMapCount; ++n) {
+    const auto picture =
+        engine::Resources::Load<engine::Texture>("UI/Maps/map" + std::to_string(n));
+    ASSERT_NE(picture, nullptr) << n;
+    EXPECT_EQ(picture->width(), 640);
+    EXPECT_EQ(picture->height(), 360);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "UI/Maps"), fs::directory_iterator()),
+            city::kMapCount);
+  // The same map gives the same bytes as the ones written.
+  for (const city::MapData& map : maps_) {
+    if (map.number != 4) continue;
+    std::ifstream in(dir_ / "UI/Maps/map4.png", std::ios::binary);
+    const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, content::maps::MapPicturePng(map));
+  }
 }
 
 TEST_F(MapsTest, SameSeedGivesSameBytes) {
