@@ -3,7 +3,9 @@
 // is pressed and released, clicked (released over it) and dragged, and draws a rounded face
 // in color, pressedColor while held, disabledColor when not interactable. A keyboard key or
 // a gamepad button can press it too (only while it is shown), so that every control takes
-// the same path as a finger. Icons and captions are child widgets.
+// the same path as a finger. Icons and captions are child widgets. Under a canvas with
+// navigation on, a navigable button can also take the highlight of the arrow keys and the
+// gamepad; defaultFocus marks the one that takes it first.
 //
 //   {"type": "UiButton", "anchorX": "Right", "anchorY": "Bottom", "offset": [-140, -140],
 //    "size": [120, 120], "key": "UpArrow", "gamepadButton": "RightShoulder"}
@@ -26,6 +28,8 @@ class UiButton : public Widget {
   float cornerRadius = 20;
   std::string key;            // a KeyCode name ("Space", "UpArrow"), empty for none
   std::string gamepadButton;  // a GamepadButton name ("A", "DPadLeft"), empty for none
+  bool navigable = true;
+  bool defaultFocus = false;
 
   // Listeners from code, called just before the object's handlers.
   std::vector<std::function<void()>> onClick;
@@ -43,6 +47,8 @@ class UiButton : public Widget {
     f.Field("cornerRadius", &UiButton::cornerRadius);
     f.Field("key", &UiButton::key);
     f.Field("gamepadButton", &UiButton::gamepadButton);
+    f.Field("navigable", &UiButton::navigable);
+    f.Field("defaultFocus", &UiButton::defaultFocus);
   }
 
   // The bound key and gamepad button; an unknown name is reported once and binds nothing.

@@ -34,6 +34,17 @@ void PointerRouter::Release(Widget& w, bool click) {
     DeliverTo<UiEventHandler>(w.object(), "OnClick", [](UiEventHandler& h) { h.OnClick(); });
 }
 
+void PointerRouter::KeyPress(Widget& w) {
+  keyHeld_.emplace_back(w);
+  Press(w, kKeyHolder, w.localRect().center());
+}
+
+void PointerRouter::KeyRelease(Widget& w) {
+  if (w.holder() != kKeyHolder) return;
+  std::erase_if(keyHeld_, [&w](const Ref<Widget>& r) { return r.get() == &w; });
+  Release(w, true);
+}
+
 void PointerRouter::Process(const InputModule& input, UiModule& ui) {
   const std::vector<Touch>& touches = input.touches();
   for (const Touch& t : touches) {
@@ -100,14 +111,8 @@ void PointerRouter::Process(const InputModule& input, UiModule& ui) {
     const auto pad = b->boundGamepadButton();
     const bool down = (key && input.GetKeyDown(*key)) || (pad && input.GetGamepadButtonDown(*pad));
     const bool up = (key && input.GetKeyUp(*key)) || (pad && input.GetGamepadButtonUp(*pad));
-    if (down && !b->pressed() && Shown(*b, ui)) {
-      keyHeld_.emplace_back(b);
-      Press(*b, kKeyHolder, b->localRect().center());
-    }
-    if (up && ref && b->holder() == kKeyHolder) {
-      std::erase_if(keyHeld_, [b](const Ref<Widget>& r) { return r.get() == b; });
-      Release(*b, true);
-    }
+    if (down && !b->pressed() && Shown(*b, ui)) KeyPress(*b);
+    if (up && ref) KeyRelease(*b);
   }
 
   // Held widgets that went away since they were pressed let go, without a click.

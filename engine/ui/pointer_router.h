@@ -25,6 +25,14 @@ class PointerRouter {
   // The holder id of presses made by keys.
   static constexpr int kKeyHolder = -2;
 
+  // Presses a button as its bound key does; it stays held until KeyRelease, or until it
+  // is no longer shown (then without a click).
+  void KeyPress(Widget& w);
+  // Lets go of a press made by a key, with a click; does nothing when it was let go already.
+  void KeyRelease(Widget& w);
+  // On screen this frame and able to take a press: the test every key press passes.
+  static bool Shown(const Widget& w, const UiModule& ui);
+
  private:
   struct Capture {
     int fingerId = -1;
@@ -33,7 +41,6 @@ class PointerRouter {
   };
   void Press(Widget& w, int holder, Vec2 local);
   void Release(Widget& w, bool click);
-  static bool Shown(const Widget& w, const UiModule& ui);
 
   std::vector<Capture> captures_;
   std::vector<Ref<Widget>> keyHeld_;

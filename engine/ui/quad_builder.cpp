@@ -45,7 +45,7 @@ void QuadBuilder::Textured(const UiRect& r, const std::shared_ptr<Texture>& text
 }
 
 void QuadBuilder::Sliced(const UiRect& r, const std::shared_ptr<Texture>& texture, Vec2 uvMin,
-                         Vec2 uvMax, Vec4 borderUv, Vec4 border, Color c) {
+                         Vec2 uvMax, Vec4 borderUv, Vec4 border, Color c, bool middle) {
   // Borders wider than the rectangle shrink together.
   const float fx = border.x + border.z > r.width ? r.width / (border.x + border.z) : 1.0f;
   const float fy = border.y + border.w > r.height ? r.height / (border.y + border.w) : 1.0f;
@@ -55,7 +55,7 @@ void QuadBuilder::Sliced(const UiRect& r, const std::shared_ptr<Texture>& textur
   const float vs[4] = {uvMin.y, uvMin.y + borderUv.y, uvMax.y - borderUv.w, uvMax.y};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
-      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j] && (middle || i != 1 || j != 1))
         Textured(UiRect(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]), texture,
                  {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c);
 }
@@ -69,7 +69,13 @@ void QuadBuilder::Rounded(const UiRect& r, float radius, Color c) {
   Sliced(r, resources_.rounded, {0, 0}, {1, 1}, Vec4(b), Vec4(radius), c);
 }
 
-std::shared_ptr<Texture> MakeRoundedTexture(int radius) {
+void QuadBuilder::RoundedOutline(const UiRect& r, float width, Color c) {
+  if (!resources_.ring || width <= 0) return;
+  const float b = resources_.ringBorderUv;
+  Sliced(r, resources_.ring, {0, 0}, {1, 1}, Vec4(b), Vec4(4 * width), c, false);
+}
+
+std::shared_ptr<Texture> MakeRoundedTexture(int radius, int outline) {
   const int n = 2 * radius + 2;
   std::vector<std::uint8_t> rgba(static_cast<size_t>(n * n * 4), 255);
   const float r = static_cast<float>(radius);
@@ -80,7 +86,9 @@ std::shared_ptr<Texture> MakeRoundedTexture(int radius) {
       const float cx = std::clamp(px, r, static_cast<float>(n) - r);
       const float cy = std::clamp(py, r, static_cast<float>(n) - r);
       const float d = std::hypot(px - cx, py - cy);
-      const float coverage = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+      float coverage = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+      if (outline > 0)
+        coverage *= std::clamp(d - (r - static_cast<float>(outline)) + 0.5f, 0.0f, 1.0f);
       rgba[static_cast<size_t>((y * n + x) * 4 + 3)] =
           static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
     }

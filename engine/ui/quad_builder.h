@@ -16,6 +16,8 @@ class FontLibrary;
 struct UiResources {
   std::shared_ptr<Texture> rounded;  // a white rounded square for 9-slicing
   float roundedBorderUv = 0;         // the corner's share of the texture on each side
+  std::shared_ptr<Texture> ring;     // the same square's outline, a quarter of its radius wide
+  float ringBorderUv = 0;
   FontLibrary* fonts = nullptr;
 };
 
@@ -45,12 +47,15 @@ class QuadBuilder {
   void Textured(const UiRect& r, const std::shared_ptr<Texture>& texture, Vec2 uvMin, Vec2 uvMax,
                 Color c);
   // Nine pieces: the corners keep their size (border, canvas units: left, top, right,
-  // bottom), the edges stretch one way and the middle both. borderUv is the same border in
-  // texture coordinates.
+  // bottom), the edges stretch one way and the middle both (unless middle is false, for a
+  // frame). borderUv is the same border in texture coordinates.
   void Sliced(const UiRect& r, const std::shared_ptr<Texture>& texture, Vec2 uvMin, Vec2 uvMax,
-              Vec4 borderUv, Vec4 border, Color c);
+              Vec4 borderUv, Vec4 border, Color c, bool middle = true);
   // A rounded rectangle with corners of the given radius.
   void Rounded(const UiRect& r, float radius, Color c);
+  // The outline of a rounded rectangle: a line `width` wide just inside r, with corners
+  // four times that in radius.
+  void RoundedOutline(const UiRect& r, float width, Color c);
 
   const UiResources& resources() const { return resources_; }
 
@@ -66,7 +71,8 @@ class QuadBuilder {
   bool degenerate_ = false;
 };
 
-// The white rounded square of UiResources: radius pixels of corner around a 2-pixel middle.
-std::shared_ptr<Texture> MakeRoundedTexture(int radius);
+// The white rounded square of UiResources: radius pixels of corner around a 2-pixel middle;
+// with outline > 0, only a line that many pixels wide along its edge.
+std::shared_ptr<Texture> MakeRoundedTexture(int radius, int outline = 0);
 
 }  // namespace engine

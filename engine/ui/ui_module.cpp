@@ -16,6 +16,9 @@ namespace engine {
 namespace {
 
 constexpr int kRoundedRadius = 32;
+// The focus ring: a line this wide, this far outside the button's rectangle.
+constexpr float kRingWidth = 4;
+constexpr float kRingGap = 4;
 
 // The object's own pose as a plane transform on the canvas (y down).
 Affine2 LocalAffine(const Transform& t) {
@@ -50,6 +53,9 @@ UiModule::UiModule(UiOptions options)
   resources_.rounded = MakeRoundedTexture(kRoundedRadius);
   resources_.roundedBorderUv =
       static_cast<float>(kRoundedRadius) / static_cast<float>(resources_.rounded->width());
+  // A quarter of the radius wide, as QuadBuilder::RoundedOutline draws it.
+  resources_.ring = MakeRoundedTexture(kRoundedRadius, kRoundedRadius / 4);
+  resources_.ringBorderUv = resources_.roundedBorderUv;
   resources_.fonts = &fonts_;
 }
 
@@ -99,12 +105,6 @@ void UiModule::RefList<T>::Put(T& item) {
   ++count;
 }
 
-template <class F>
-void UiModule::ForEachDrawn(F&& f) const {
-  for (size_t i = 0; i < looseOrder_.count; ++i) f(looseOrder_.items[i]);
-  for (size_t i = 0; i < canvasOrder_.count; ++i) f(canvasOrder_.items[i]);
-}
-
 UiModule::LayoutNode& UiModule::NodeFor(Object& o) {
   if (nodeCursor_ == nodes_.size()) nodes_.emplace_back();
   LayoutNode& n = nodes_[nodeCursor_++];
@@ -114,6 +114,7 @@ UiModule::LayoutNode& UiModule::NodeFor(Object& o) {
     n.localValid = false;
     n.widget = o.GetComponent<Widget>();
     n.button = dynamic_cast<UiButton*>(n.widget);
+    n.canvas = o.GetComponent<UiCanvas>();
   }
   const unsigned version = o.transform().version();
   if (!n.localValid || n.transformVersion != version) {
@@ -125,14 +126,15 @@ UiModule::LayoutNode& UiModule::NodeFor(Object& o) {
 }
 
 void UiModule::LayoutTree(Object& o, const Affine2& parent, const UiRect& parentRect, float alpha,
-                          RefList<Widget>& out) {
+                          bool navigate, RefList<Widget>& out) {
   if (!o.activeInHierarchy()) return;
   const LayoutNode& node = NodeFor(o);
+  if (node.canvas && node.canvas->enabled()) navigate = node.canvas->navigation;
   Widget* w = node.widget;
   if (!w) {
     const Affine2 m = parent * node.local;
     for (Transform* child : o.transform().children())
-      LayoutTree(child->object(), m, parentRect, alpha, out);
+      LayoutTree(child->object(), m, parentRect, alpha, navigate, out);
     return;
   }
   Vec2 pivot;
@@ -144,10 +146,13 @@ void UiModule::LayoutTree(Object& o, const Affine2& parent, const UiRect& parent
   w->SetLayout(m, rect, own, stamp_);
   if (on) {
     out.Put(*w);
-    if (UiButton* b = node.button; b && (!b->key.empty() || !b->gamepadButton.empty()))
-      keyButtons_.Put(*b);
+    if (UiButton* b = node.button) {
+      if (!b->key.empty() || !b->gamepadButton.empty()) keyButtons_.Put(*b);
+      if (navigate && b->navigable) navButtons_.Put(*b);
+    }
   }
-  for (Transform* child : o.transform().children()) LayoutTree(child->object(), m, rect, own, out);
+  for (Transform* child : o.transform().children())
+    LayoutTree(child->object(), m, rect, own, navigate, out);
 }
 
 void UiModule::Layout(Engine& engine) {
@@ -159,6 +164,7 @@ void UiModule::Layout(Engine& engine) {
   looseOrder_.Begin();
   canvasOrder_.Begin();
   keyButtons_.Begin();
+  navButtons_.Begin();
   nodeCursor_ = 0;
 
   // Canvases, in sortOrder; a canvas inside another is part of the outer one.
@@ -173,9 +179,12 @@ void UiModule::Layout(Engine& engine) {
   std::stable_sort(roots_.begin(), roots_.end(), [](const UiCanvas* a, const UiCanvas* b) {
     return a->sortOrder < b->sortOrder;
   });
-  for (UiCanvas* c : roots_)
+  rootEnds_.clear();
+  for (UiCanvas* c : roots_) {
     for (Transform* child : c->transform().children())
-      LayoutTree(child->object(), Affine2(), root, 1.0f, canvasOrder_);
+      LayoutTree(child->object(), Affine2(), root, 1.0f, c->navigation, canvasOrder_);
+    rootEnds_.push_back(canvasOrder_.count);
+  }
 
   // Widgets under no canvas are placed on the screen canvas and drawn below the canvases.
   for (size_t i = 0; i < widgets_.size(); ++i) {
@@ -189,11 +198,12 @@ void UiModule::Layout(Engine& engine) {
       else if (p->object().GetComponent<Widget>())
         top = &p->object();
     }
-    if (!underCanvas) LayoutTree(*top, Affine2(), root, 1.0f, looseOrder_);
+    if (!underCanvas) LayoutTree(*top, Affine2(), root, 1.0f, false, looseOrder_);
   }
   looseOrder_.End();
   canvasOrder_.End();
   keyButtons_.End();
+  navButtons_.End();
   // Entries past this walk's end belong to objects no longer met; drop their handles.
   nodes_.resize(nodeCursor_);
 }
@@ -220,9 +230,14 @@ bool UiModule::IsPointerOverUI(Vec2 screenPosition) const {
 void UiModule::PollEvents(Engine& engine) {
   const InputModule* input = engine.GetModule<InputModule>();
   if (!input) return;
-  if (input->touches().empty() && !router_.busy() && !input->anyKeyDown()) return;
+  const bool navigating = !navButtons_.items.empty();  // as of the last layout
+  if (input->touches().empty() && !router_.busy() && !input->anyKeyDown() &&
+      !(navigating && navigator_.busy(*input)))
+    return;
+  navigator_.NoteInput(*input);
   Layout(engine);
   router_.Process(*input, *this);
+  navigator_.Process(*input, *this, router_, engine.clock().unscaledDeltaTime());
 }
 
 void UiModule::RenderScene(Engine&) {
@@ -233,11 +248,23 @@ void UiModule::BuildFrame(Engine& engine) {
   frame_.canvasSize = canvas_;
   QuadBuilder out(frame_.quads, resources_);
   size_t slot = 0;
-  ForEachDrawn([&](const Ref<Widget>& ref) {
+  const auto draw = [&](const Ref<Widget>& ref) {
     Widget* w = ref.get();
     if (!w || !(w->finalAlpha() > kInvisibleAlpha)) return;
     DrawWidget(engine, *w, slot++, out);
-  });
+  };
+  for (size_t i = 0; i < looseOrder_.count; ++i) draw(looseOrder_.items[i]);
+  // The ring is drawn every frame; it is a few quads, always as many while it shows, so
+  // the widgets after it keep their quads.
+  const UiButton* focus = navigator_.ringShown() ? navigator_.focused() : nullptr;
+  size_t ringAt = 0;
+  Color ringColor;
+  if (focus && !FocusRing(*focus, ringAt, ringColor)) focus = nullptr;
+  for (size_t i = 0; i < canvasOrder_.count; ++i) {
+    if (focus && i == ringAt) DrawFocusRing(*focus, ringColor, out);
+    draw(canvasOrder_.items[i]);
+  }
+  if (focus && ringAt == canvasOrder_.count) DrawFocusRing(*focus, ringColor, out);
   drawn_.resize(slot);
   // The GUI pass works in screen pixels.
   const float k = screen_.y > 0 ? canvas_.y / screen_.y : 1.0f;
@@ -276,8 +303,35 @@ void UiModule::DrawWidget(Engine& engine, Widget& w, size_t slot, QuadBuilder& o
   s.count = out.count() - first;
 }
 
+bool UiModule::FocusRing(const UiButton& focused, size_t& at, Color& color) const {
+  bool coloured = false;
+  for (const Transform* t = focused.transform().parent(); t; t = t->parent()) {
+    const UiCanvas* c = t->object().GetComponent<UiCanvas>();
+    if (!c || !c->enabled()) continue;
+    if (!coloured) {
+      color = c->focusColor;
+      coloured = true;
+    }
+    const auto root = std::find(roots_.begin(), roots_.end(), c);
+    if (root != roots_.end()) {
+      at = rootEnds_[static_cast<size_t>(root - roots_.begin())];
+      return true;
+    }
+  }
+  return false;
+}
+
+void UiModule::DrawFocusRing(const UiButton& focused, Color color, QuadBuilder& out) const {
+  const UiRect r = focused.localRect();
+  const float grow = kRingGap + kRingWidth;
+  out.Begin(focused.toCanvas(), focused.finalAlpha());
+  out.RoundedOutline(UiRect(r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow),
+                     kRingWidth, color);
+}
+
 void UiModule::RenderOverlay(Engine& engine) {
   Layout(engine);
+  navigator_.Refresh(*this);
   BuildFrame(engine);
   OverlaySink* sink = sink_ ? sink_ : engine.GetModule<OverlaySink>();
   if (sink) sink->DrawOverlay(frame_);

@@ -1,7 +1,8 @@
 #pragma once
 // The UI module: lays the widgets out on the canvas, routes touches and bound keys to them,
-// and builds the overlay frame, widgets first and the immediate GUI pass on top, that it
-// hands to the renderer.
+// moves the keyboard and gamepad focus between the buttons of navigating canvases, and
+// builds the overlay frame, widgets first and the immediate GUI pass on top, that it hands
+// to the renderer.
 //
 // Frame: PollEvents (after the input module's) routes this frame's touches, so that
 // handlers run before any Update; RenderScene starts the GUI pass; RenderOverlay (after
@@ -20,6 +21,7 @@
 #include "engine/core/module.h"
 #include "engine/core/ref.h"
 #include "engine/render/overlay.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/font.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/pointer_router.h"
@@ -75,6 +77,14 @@ class UiModule : public EngineModule {
   FontLibrary& fonts() { return fonts_; }
   std::uint64_t layoutStamp() const { return stamp_; }
   const std::vector<Ref<UiButton>>& keyButtons() const { return keyButtons_.items; }
+  // Navigable buttons under canvases with navigation on, in draw order, as of the last
+  // layout: the ones that may take the focus.
+  const std::vector<Ref<UiButton>>& navigableButtons() const { return navButtons_.items; }
+
+  // The button the arrow keys and the gamepad have highlighted, or null.
+  UiButton* focused() const { return navigator_.focused(); }
+  // Moves the focus there; it stays while the button is a candidate (see FocusNavigator).
+  void SetFocus(UiButton* button) { navigator_.SetFocus(button); }
 
   void Register(Widget& widget);
   void Unregister(Widget& widget);
@@ -92,6 +102,7 @@ class UiModule : public EngineModule {
     bool localValid = false;
     Widget* widget = nullptr;    // the object's widget, if any
     UiButton* button = nullptr;  // the same widget as a button, if it is one
+    UiCanvas* canvas = nullptr;  // the object's canvas, if it has one (a canvas inside another)
     Affine2 local;               // the object's own pose on the canvas
   };
   // A list of handles rewritten in place each layout: an unchanged entry costs no handle.
@@ -106,12 +117,15 @@ class UiModule : public EngineModule {
 
   void EnsureScanned(Engine& engine);
   LayoutNode& NodeFor(Object& o);
+  // navigate: whether the nearest canvas above has navigation on.
   void LayoutTree(Object& o, const Affine2& parent, const UiRect& parentRect, float alpha,
-                  RefList<Widget>& out);
+                  bool navigate, RefList<Widget>& out);
   void BuildFrame(Engine& engine);
-  template <class F>
-  void ForEachDrawn(F&& f) const;
   void DrawWidget(Engine& engine, Widget& w, size_t slot, QuadBuilder& out);
+  // Where in canvasOrder_ the focus ring goes (after the last widget of the focused button's
+  // canvas) and in what colour; false when no ring is to be drawn.
+  bool FocusRing(const UiButton& focused, size_t& at, Color& color) const;
+  void DrawFocusRing(const UiButton& focused, Color color, QuadBuilder& out) const;
 
   // The quads one widget (the one at this place in the draw order) wrote last frame: where
   // they start in the frame, how many, and the record of what they were drawn from. While the
@@ -128,16 +142,18 @@ class UiModule : public EngineModule {
   UiResources resources_;
   GuiState gui_;
   PointerRouter router_;
+  FocusNavigator navigator_;
   OverlaySink* sink_ = nullptr;
   OverlayFrame frame_;
   std::vector<Ref<Widget>> widgets_;
   std::vector<Ref<UiCanvas>> canvases_;
   // Draw order: widgets under no canvas first, then the canvases'.
   RefList<Widget> looseOrder_, canvasOrder_;
-  RefList<UiButton> keyButtons_;
+  RefList<UiButton> keyButtons_, navButtons_;
   std::vector<LayoutNode> nodes_;
   size_t nodeCursor_ = 0;
   std::vector<UiCanvas*> roots_;
+  std::vector<size_t> rootEnds_;  // where each root canvas's widgets end in canvasOrder_
   std::vector<DrawnSlot> drawn_;
   std::uint64_t stamp_ = 0;
   bool scanned_ = false;
