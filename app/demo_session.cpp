@@ -4,10 +4,17 @@
 
 #include "engine/core/engine.h"
 #include "game/demo/demo_driver.h"
+#include "game/demo/menu_tour.h"
 
 namespace app {
 
-DemoSession::DemoSession(engine::Engine& engine) {
+DemoSession::DemoSession(engine::Engine& engine, Mode mode) {
+  if (mode != Mode::Drive) {
+    game::MenuTour& tour = engine.CreateObject("MenuTour").AddComponent<game::MenuTour>();
+    tour.attract = mode == Mode::Attract;
+    tour_ = &tour;
+    return;
+  }
   // A restart or the next route loads a new gameplay scene; each gets a fresh driver.
   engine.scenes().sceneLoaded.push_back([this, &engine](const std::string& name, int) {
     if (name != "Gameplay") return;
@@ -17,8 +24,14 @@ DemoSession::DemoSession(engine::Engine& engine) {
 }
 
 bool DemoSession::finished() const {
+  if (const game::MenuTour* t = tour_.get()) return t->finished();
   const game::DemoDriver* d = driver_.get();
   return d && d->finished();
+}
+
+bool DemoSession::started() const {
+  if (const game::MenuTour* t = tour_.get()) return t->drove();
+  return started_;
 }
 
 bool DemoSession::gaveUp() const {
@@ -28,8 +41,19 @@ bool DemoSession::gaveUp() const {
 }
 
 std::string DemoSession::ResultLine() const {
+  if (const game::MenuTour* t = tour_.get()) return t->ResultLine();
   const game::DemoDriver* d = driver_.get();
   return d ? d->ResultLine() : std::string();
+}
+
+std::string DemoSession::MenuLine() const {
+  const game::MenuTour* t = tour_.get();
+  return t ? t->MenuLine() : std::string();
+}
+
+std::string DemoSession::WaitingFor() const {
+  const game::MenuTour* t = tour_.get();
+  return t ? t->waitingFor() : std::string();
 }
 
 }  // namespace app

@@ -52,7 +52,7 @@ std::string WeatherChoices() {
 }
 
 bool WantsDrive(const Options& o) {
-  return o.map || o.route || o.bus || o.freeRide || o.weather || o.demo;
+  return o.map || o.route || o.bus || o.freeRide || o.weather;
 }
 
 std::vector<std::string> DriveContentPaths(const Options& o) {

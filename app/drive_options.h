@@ -20,7 +20,8 @@ std::optional<int> ParseWeather(std::string_view name);
 std::string WeatherChoices();
 
 // True when the options ask for a drive (any of --map, --route, --bus, --free-ride,
-// --weather, --demo), which then starts even without --scene Gameplay.
+// --weather), which then starts even without --scene Gameplay. (--demo alone plays the game
+// from its first scene, through the menus.)
 bool WantsDrive(const Options& o);
 
 // The templates that the drive asked for loads ("Maps/...", "Routes/..." or "FreeRide/...",

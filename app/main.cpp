@@ -194,9 +194,16 @@ int main(int argc, char** argv) {
   std::optional<app::DemoSession> demo;
   app::DriveResult driveResult(engine);
   if (opts.demo) {
-    demo.emplace(engine);
-    // A demo drive ends by itself; the cap only stops a driver that never gets there.
-    if (!limits.frames && !limits.seconds) limits.seconds = kDemoSecondsCap;
+    // --demo alone plays the game from its first scene, through the menus; with a window and
+    // no limit it goes on from route to route (the attract mode).
+    const bool throughMenus = !app::WantsDrive(opts) && opts.scene.empty() && opts.replay.empty();
+    const bool attract = throughMenus && !opts.headless && !limits.frames && !limits.seconds;
+    demo.emplace(engine, !throughMenus ? app::DemoSession::Mode::Drive
+                         : attract     ? app::DemoSession::Mode::Attract
+                                       : app::DemoSession::Mode::ThroughMenus);
+    // A demo drive ends by itself; the cap only stops a driver that never gets there. The
+    // attract mode runs until the window is closed.
+    if (!attract && !limits.frames && !limits.seconds) limits.seconds = kDemoSecondsCap;
   }
   // A replay ends where the recorded run ended.
   const bool replayEnds = replay && replay->hasEnd();
@@ -232,6 +239,7 @@ int main(int argc, char** argv) {
   if (demo) {
     if (demo->finished()) {
       std::printf("%s\n", demo->ResultLine().c_str());
+      if (const std::string menu = demo->MenuLine(); !menu.empty()) std::printf("%s\n", menu.c_str());
       // A driver that gave up did not show the drive working: not a success.
       if (demo->gaveUp()) status = 3;
     } else {
@@ -239,6 +247,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "kerbside: the demo drive did not finish (%s after %.0f s of game time)\n",
                    demo->started() ? "stopped" : "no drive started", stats.gameSeconds);
+      if (const std::string wait = demo->WaitingFor(); !wait.empty())
+        std::fprintf(stderr, "kerbside: the demo was waiting for %s\n", wait.c_str());
       if (const std::string line = demo->ResultLine(); !line.empty())
         std::fprintf(stderr, "%s\n", line.c_str());
       status = 3;

@@ -6,6 +6,7 @@
 #include "content/media/media.h"
 #include "content/pieces/pieces_writer.h"
 #include "content/scenes.h"
+#include "content/scenes/main_menu_scene.h"
 #include "content/stops/stops_writer.h"
 
 namespace content {
@@ -18,7 +19,8 @@ void GenerateTree(ContentWriter& out, std::uint64_t seed) {
   WritePieces(out, seed);
   WriteStops(out, seed);
   WriteBuses(out, seed);
-  WriteMaps(out, seed);
+  // The menu lists the maps' routes, so it is written once the maps are.
+  scenes::WriteMainMenuScene(out, WriteMaps(out, seed));
 }
 
 }  // namespace content

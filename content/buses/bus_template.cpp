@@ -600,7 +600,8 @@ Json Builder::Build() {
       root["components"] = {{{"type", "ShowroomVehicle"},
                              {"horsepower", bus_.horsepower()},
                              {"torque", static_cast<int>(std::lround(bus_.torqueNm))},
-                             {"max_passengers", bus_.maxPassengers}}};
+                             {"max_passengers", bus_.maxPassengers},
+                             {"model", bus_.model}}};
     if (mode_ == Mode::Driven) root["tag"] = "Car";
     if (mode_ != Mode::Garage)
       SetLayer(root, mode_ == Mode::Driven ? game::layers::kPlayerBus : game::layers::kRemoteBus);
@@ -625,7 +626,8 @@ Json Builder::Build() {
     rootComponents.push_back({{"type", "ShowroomVehicle"},
                               {"horsepower", bus_.horsepower()},
                               {"torque", static_cast<int>(std::lround(bus_.torqueNm))},
-                              {"max_passengers", bus_.maxPassengers}});
+                              {"max_passengers", bus_.maxPassengers},
+                              {"model", bus_.model}});
   if (mode_ == Mode::Driven) {
     rootComponents.push_back(
         {{"type", "DoubleBus"}, {"Front", Ref("Front")}, {"Rear", Ref("Rear")}});

@@ -1,5 +1,7 @@
 #include "content/maps/maps.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <future>
 
 #include "content/city/city.h"
@@ -75,7 +77,37 @@ std::vector<std::string> GamePaths(const city::MapData& map) {
 
 }  // namespace maps
 
-void WriteMaps(ContentWriter& out, std::uint64_t seed) {
+namespace {
+
+// The career map a route belongs to, from its name ("map3/route2"); -1 for none.
+int CareerMapOf(const std::string& routeName) {
+  if (routeName.rfind("map", 0) != 0) return -1;
+  const int n = std::atoi(routeName.c_str() + 3);
+  return n >= 0 && n < city::kMapCount ? n : -1;
+}
+
+void Summarise(const city::MapData& map, std::vector<MapSummary>& out) {
+  if (map.number >= 0 && map.number < static_cast<int>(out.size()))
+    out[map.number].character = map.character;
+  for (const city::RouteData& r : map.routes) {
+    const int m = CareerMapOf(r.name);
+    if (m < 0) continue;
+    RouteSummary s;
+    s.number = r.number;
+    s.stops = static_cast<int>(r.stops.size());
+    for (int t : r.stations_time) s.seconds += t;
+    s.length_m = r.path.s.empty() ? 0 : r.path.s.back();
+    s.weather = r.weather;
+    s.tutorial = map.number == city::kTutorial;
+    out[m].routes.push_back(s);
+  }
+}
+
+}  // namespace
+
+std::vector<MapSummary> WriteMaps(ContentWriter& out, std::uint64_t seed) {
+  std::vector<MapSummary> summaries(city::kMapCount);
+  for (int i = 0; i < city::kMapCount; ++i) summaries[i].number = i;
   maps::WriteMapMaterials(out);
   // Each map is built on its own thread; writing stays on this one, in map order.
   struct Built {
@@ -93,6 +125,7 @@ void WriteMaps(ContentWriter& out, std::uint64_t seed) {
     }));
   for (auto& job : jobs) {
     const auto [map, files, picture] = job.get();
+    Summarise(map, summaries);
     for (const std::string& p : map.problems) engine::Log::Warning("maps: " + map.name + ": " + p);
     if (map.number >= 0) {
       if (picture.empty())
@@ -114,6 +147,10 @@ void WriteMaps(ContentWriter& out, std::uint64_t seed) {
       out.WriteJson(f.path, f.data);
     }
   }
+  for (MapSummary& m : summaries)
+    std::sort(m.routes.begin(), m.routes.end(),
+              [](const RouteSummary& a, const RouteSummary& b) { return a.number < b.number; });
+  return summaries;
 }
 
 std::vector<std::string> MapPaths() {

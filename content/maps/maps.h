@@ -14,7 +14,23 @@
 
 namespace content {
 
-void WriteMaps(ContentWriter& out, std::uint64_t seed);
+// What the menus show of a career map: its routes, with their stops, time and weather.
+struct RouteSummary {
+  int number = 0;
+  int stops = 0;
+  int seconds = 0;     // the time the route allows, all legs together
+  float length_m = 0;  // along its road path
+  int weather = 0;
+  bool tutorial = false;
+};
+struct MapSummary {
+  int number = 0;
+  std::string character;
+  std::vector<RouteSummary> routes;  // in route order
+};
+
+// Writes every map; returns the summaries of the career maps 0..12, in map order.
+std::vector<MapSummary> WriteMaps(ContentWriter& out, std::uint64_t seed);
 // Every resource path WriteMaps writes that the game loads: "Maps/", "MapsTXT/", "Routes/",
 // "RoutePaths/", "FreeRide/" and "Multiplayer_Maps/" (the route set of each map is the same
 // for every seed).

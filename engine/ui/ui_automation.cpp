@@ -8,6 +8,7 @@
 #include "engine/input/input_module.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_module.h"
+#include "engine/ui/ui_tap_point.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -29,11 +30,7 @@ UiAutomation::UiAutomation(Engine& engine, double frameTime)
       frameTime_(frameTime) {}
 
 Object* UiAutomation::Find(std::string_view path) const {
-  const size_t slash = path.find('/');
-  Object* root = engine_.Find(path.substr(0, slash));
-  if (!root || slash == std::string_view::npos) return root;
-  Transform* t = root->transform().Find(path.substr(slash + 1));
-  return t ? &t->object() : nullptr;
+  return FindByPath(engine_, path);
 }
 
 bool UiAutomation::Shown(std::string_view path) const {
@@ -49,22 +46,9 @@ std::optional<std::string> UiAutomation::Text(std::string_view path) const {
 }
 
 bool UiAutomation::Tap(std::string_view path, double hold, std::string* why) {
-  const auto refuse = [&](const std::string& reason) {
-    if (why) *why = std::string(path) + ": " + reason;
-    return false;
-  };
-  const Object* o = Find(path);
-  if (!o) return refuse("no such object");
-  const Widget* w = o->GetComponent<Widget>();
-  if (!w) return refuse("not a widget");
-  if (!o->activeInHierarchy()) return refuse("not on screen");
-  ui_.Layout(engine_);  // a panel shown in this frame is placed at the next one
-  const UiRect r = w->canvasRect();
-  const Vec2 middle{r.xMin() + r.width / 2, r.yMin() + r.height / 2};
-  const Widget* top = ui_.WidgetAt(middle);
-  if (top && top != w && !top->object().transform().IsChildOf(o->transform()))
-    return refuse("covered by '" + top->object().name() + "'");
-  const int finger = input_.InjectTouchDown(ui_.CanvasToScreen(middle));
+  const std::optional<Vec2> at = TapPoint(engine_, ui_, path, why);
+  if (!at) return false;
+  const int finger = input_.InjectTouchDown(*at);
   Seconds(hold);
   input_.InjectTouchUp(finger);
   Frames(1);

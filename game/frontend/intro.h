@@ -1,8 +1,8 @@
 #pragma once
 // The logo scene: the Kerbside logo fades in over 1.5 s, holds until 3 s, fades out by 4 s
 // and the main menu loads at 5 s, all counted from the start of the fade-in. At its start it
-// keeps the screen awake, writes the device class, seeds the profile's first routes and
-// brings up the adverts and the analytics (harmless when the loading screen already did).
+// keeps the screen awake, writes the device class and brings up the adverts and the
+// analytics (harmless when the loading screen already did).
 #include <cstdint>
 
 #include "engine/assets/reflection.h"

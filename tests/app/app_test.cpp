@@ -11,6 +11,7 @@
 
 #include <stb/stb_image.h>
 
+#include "engine/core/engine.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/system_info.h"
 #include "game/profile/device_class.h"
@@ -120,6 +121,29 @@ TEST_F(AppTest, HeadlessDemoDrivePrintsItsResult) {
   const std::string text = kbtest::ReadAll(out);
   EXPECT_EQ(text.rfind("result: ROUTE COMPLETE! ", 0), 0u) << text;
   EXPECT_NE(text.find("\nstats: frames="), std::string::npos) << text;
+}
+
+// The game played through its menus on a fresh profile: the age question, the logo, the
+// career, the garage's bus, the tutorial, the end panel's MENU, and the menu again, whose
+// header shows what the profile holds.
+TEST_F(AppTest, HeadlessDemoThroughTheMenusComesBackWithTheXp) {
+  const std::string out = (dir / "out.txt").string();
+  const std::string profile = (dir / "p.sqlite").string();
+  ASSERT_EQ(RunKerbside({"--headless", "--demo", "--seed", "1", "--profile", profile,
+                         "--data-dir", (dir / "data").string(), "--log-level", "warning"},
+                        {}, out),
+            0);
+  const std::string text = kbtest::ReadAll(out);
+  EXPECT_EQ(text.rfind("result: ROUTE COMPLETE! ", 0), 0u) << text;
+  const size_t menu = text.find("\nmenu: xp=");
+  ASSERT_NE(menu, std::string::npos) << text;
+  const int shown = std::stoi(text.substr(menu + 10));
+  engine::Engine e;
+  e.AddModule<engine::PreferenceStore>(profile);
+  EXPECT_EQ(shown, engine::PlayerPrefs::GetInt("xppoints"));
+  EXPECT_GT(shown, 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("routesinfo00"), 2);  // the tutorial is done
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("select_age"), 1);
 }
 
 TEST_F(AppTest, WindowedRunOnTheSoftwareRendererSavesTheLastFrame) {

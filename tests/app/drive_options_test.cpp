@@ -75,7 +75,8 @@ TEST_F(DriveOptionsTest, StartScenes) {
     int loadGame;
   } cases[] = {
       {{"--scene", "Gameplay"}, "LoadGameplay", 1},
-      {{"--demo"}, "LoadGameplay", 1},
+      // The demo alone plays the game from its first scene, through the menus.
+      {{"--demo"}, "", 0},
       {{"--route", "1"}, "LoadGameplay", 1},
       {{"--scene", "MainMenu"}, "MainMenu", 0},
       // The loading scene alone goes where loadGame says: the menu.
