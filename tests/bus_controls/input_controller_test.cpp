@@ -216,9 +216,18 @@ class SceneButtons : public Buttons {
 
 TEST_F(SceneButtons, RestartGoesThroughTheLoadingSceneAtFullSpeed) {
   engine::Time::SetTimeScale(0);
+  Level::map = 5;
+  Level::route = 2;
+  Level::free_ride = 1;
+  Level::freeride_weather = game::night_fog;
   InputController& b = Button([](InputController& b) { b.pause_btn_restart = true; });
   b.OnPress(true);
   EXPECT_EQ(Level::loadGame, 1);
+  // The same drive again: every other drive parameter is kept.
+  EXPECT_EQ(Level::map, 5);
+  EXPECT_EQ(Level::route, 2);
+  EXPECT_EQ(Level::free_ride, 1);
+  EXPECT_EQ(Level::freeride_weather, game::night_fog);
   EXPECT_EQ(engine::Time::timeScale(), 1);
   Frames(1);
   EXPECT_EQ(engine.scenes().activeSceneName(), "LoadGameplay");
@@ -226,10 +235,12 @@ TEST_F(SceneButtons, RestartGoesThroughTheLoadingSceneAtFullSpeed) {
 
 TEST_F(SceneButtons, NextRouteStepsOnceEvenWhenPressAndReleaseShareAFrame) {
   Level::route = 2;
+  Level::map = 7;
   InputController& b = Button([](InputController& b) { b.wf_btn_nextlevel = true; });
   b.OnPress(true);
   b.OnPress(false);
   EXPECT_EQ(Level::route, 3);
+  EXPECT_EQ(Level::map, 7);
   EXPECT_EQ(Level::loadGame, 1);
   Frames(1);
   EXPECT_EQ(engine.scenes().activeSceneName(), "LoadGameplay");

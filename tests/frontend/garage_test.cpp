@@ -17,9 +17,9 @@ using kbtest::MenuFixture;
 TEST(BusUnlockTest, TableAndThousands) {
   const struct {
     int bus, xp, ads;
-  } rows[] = {{0, 0, 0},       {1, 5000, 5},     {4, 30000, 5},   {5, 40000, 10},
-              {12, 110000, 15}, {13, 120000, 20}, {19, 225000, 20}, {20, 150000, 20},
-              {-3, 150000, 20}};
+  } rows[] = {{0, 0, 0},        {1, 5000, 5},     {4, 30000, 5},
+              {5, 40000, 10},   {12, 110000, 15}, {13, 120000, 20},
+              {19, 225000, 20}, {20, 150000, 20}, {-3, 150000, 20}};
   for (const auto& r : rows) {
     EXPECT_EQ(game::BaseXpToUnlock(r.bus), r.xp) << r.bus;
     EXPECT_EQ(game::BaseAdsToUnlock(r.bus), r.ads) << r.bus;

@@ -46,8 +46,8 @@ TEST_F(MainMenuTest, RatingIsOfferedEveryFewStartsAndNeverForARateOfZero) {
   const struct {
     int playtimes, rate, rated;
     bool offered;
-  } cases[] = {{2, 3, 0, true}, {2, 3, 1, false}, {3, 3, 0, false}, {5, 0, 0, false},
-               {0, -1, 0, true}};
+  } cases[] = {
+      {2, 3, 0, true}, {2, 3, 1, false}, {3, 3, 0, false}, {5, 0, 0, false}, {0, -1, 0, true}};
   // One menu visit per case, each on a cleared profile.
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.playtimes << " starts, rate " << c.rate);
@@ -182,6 +182,28 @@ TEST_F(MainMenuTest, ControlsRunTheirFirstFlagOnly) {
     EXPECT_EQ(Level::GetGameRated(), 1);
     EXPECT_EQ(menu.currentPanel, 0);
   }
+}
+
+TEST_F(MainMenuTest, KeyboardAloneReachesADrive) {
+  game::MainMenu& menu = Open();
+  // Enter presses the highlighted button: the career, the garage's bus, the first route.
+  Key(engine::KeyCode::Return);
+  Seconds(1);
+  EXPECT_EQ(menu.currentPanel, 4);
+  Key(engine::KeyCode::Return);
+  Seconds(1);
+  EXPECT_EQ(menu.currentPanel, 5);
+  // Down to the map's second route (locked on a fresh profile: nothing), back up, and go.
+  Key(engine::KeyCode::DownArrow);
+  Key(engine::KeyCode::Return);
+  Tick(2);
+  EXPECT_EQ(drivesStarted, 0);
+  Key(engine::KeyCode::UpArrow);
+  Key(engine::KeyCode::Return);
+  Tick(2);
+  EXPECT_EQ(drivesStarted, 1);
+  EXPECT_EQ(Level::map, 0);
+  EXPECT_EQ(Level::route, 0);
 }
 
 TEST_F(MainMenuTest, TruncateCutsTowardsZero) {

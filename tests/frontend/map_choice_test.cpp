@@ -51,7 +51,8 @@ TEST_F(MapChoiceTest, BadgesShowTheRoutesStatesAndLockedRoutesDoNothing) {
     int route;
     const char* shown;
     bool canPlay;
-  } rows[] = {{0, "unlocked", true}, {1, "done", true}, {2, "unlocked", true}, {3, "locked", false}};
+  } rows[] = {
+      {0, "unlocked", true}, {1, "done", true}, {2, "unlocked", true}, {3, "locked", false}};
   for (const auto& r : rows) {
     for (const char* badge : {"locked", "unlocked", "done"})
       EXPECT_EQ(At(Route(0, r.route) + "/" + badge).activeSelf(), std::string(badge) == r.shown)

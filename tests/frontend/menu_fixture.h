@@ -46,9 +46,9 @@ class MenuFixture : public ::testing::Test {
     auto network = std::make_unique<engine::ScriptedAdNetwork>(engine, services.queue());
     ads = network.get();
     services.SetAds(std::move(network));
-    for (engine::AdFormat f : {engine::AdFormat::AppOpen, engine::AdFormat::Interstitial,
-                               engine::AdFormat::Rewarded, engine::AdFormat::Banner,
-                               engine::AdFormat::MRec})
+    for (engine::AdFormat f :
+         {engine::AdFormat::AppOpen, engine::AdFormat::Interstitial, engine::AdFormat::Rewarded,
+          engine::AdFormat::Banner, engine::AdFormat::MRec})
       ads->SetDefaultOutcome(f, engine::ScriptedAdNetwork::Fail());
     engine.scenes().Add(engine::SceneFromFile("MainMenu", "Scenes/MainMenu"));
     engine.scenes().Add({"LoadGameplay", nullptr, [this](engine::Engine& e) {
@@ -77,7 +77,9 @@ class MenuFixture : public ::testing::Test {
     if (!o) throw std::runtime_error("no object at " + path);
     return *o;
   }
-  std::string Text(const std::string& path) { return At(path).GetComponent<engine::UiLabel>()->text; }
+  std::string Text(const std::string& path) {
+    return At(path).GetComponent<engine::UiLabel>()->text;
+  }
   // Taps a control and lets the screens move.
   void Press(const std::string& path) {
     std::string why;
