@@ -14,13 +14,13 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-# With no display: a headless demo drive of the tutorial route on a scratch profile, whose
-# result line is the report.
+# With no display: a headless demo on a scratch profile that plays through the menus, drives
+# the tutorial and comes back to the menu; its result and menu lines are the report.
 play: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  tmp=$$(mktemp -d); \
-	  echo "no display: a headless demo drive of map 0, route 0"; \
-	  $(BUILD)/bin/kerbside --headless --demo --map 0 --route 0 --seed 1 \
+	  echo "no display: a headless demo through the menus (the tutorial drive)"; \
+	  $(BUILD)/bin/kerbside --headless --demo --seed 1 \
 	    --profile $$tmp/profile.sqlite $(ARGS); status=$$?; \
 	  rm -rf $$tmp; exit $$status; \
 	else \
