@@ -5,6 +5,7 @@
 
 #include "engine/core/transform.h"
 #include "game/frontend/custom_panel.h"
+#include "game/frontend/future_ad.h"
 #include "game/frontend/main_menu_buttons.h"
 #include "game/profile/level.h"
 #include "game/profile/weather.h"
@@ -204,6 +205,29 @@ TEST_F(MainMenuTest, KeyboardAloneReachesADrive) {
   EXPECT_EQ(drivesStarted, 1);
   EXPECT_EQ(Level::map, 0);
   EXPECT_EQ(Level::route, 0);
+}
+
+TEST_F(MainMenuTest, PromotionShowsOnceItsPictureArrivesAndAtMostTwiceInAll) {
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(visit);
+    game::MainMenu& menu = Open();
+    game::FutureAd& ad = *engine.FindObjectOfType<game::FutureAd>();
+    ad.variabila = "promo_bus_game";
+    Seconds(1);
+    EXPECT_NE(menu.currentPanel, 10);  // no picture yet: nothing, and it keeps looking
+    ad.textura = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4, 255));
+    Tick(2);
+    if (visit == 2) {  // shown and closed twice already (counter 4): never again
+      EXPECT_NE(menu.currentPanel, 10);
+      EXPECT_EQ(engine::PlayerPrefs::GetInt("promo_bus_game"), 4);
+      break;
+    }
+    EXPECT_EQ(menu.currentPanel, 10);
+    Seconds(1);
+    Press("Canvas/Panel_NewGameAdd/btn_close");
+    EXPECT_EQ(menu.currentPanel, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("promo_bus_game"), 2 * (visit + 1));
+  }
 }
 
 TEST_F(MainMenuTest, TruncateCutsTowardsZero) {
