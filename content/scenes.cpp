@@ -1,9 +1,9 @@
 #include "content/scenes.h"
 
 #include "content/scenes/gameplay_scene.h"
+#include "content/scenes/garage_backdrop.h"
 #include "content/scenes/logo_scene.h"
 #include "content/scenes/startup_scene.h"
-#include "content/showcase.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/engine.h"
 #include "game/frontend/scene_advance.h"
@@ -19,7 +19,7 @@ struct PlaceholderScene {
 };
 
 // Until the main menu exists, its scene says in the log what it stands for and shows the
-// placeholder street.
+// garage backdrop, its turntable empty.
 constexpr PlaceholderScene kScenes[] = {
     {"MainMenu", "", 0.0f, "main menu (placeholder)"},
 };
@@ -39,7 +39,7 @@ void WriteLoadGameplayScene(ContentWriter& out) {
 }  // namespace
 
 void WriteScenes(ContentWriter& out) {
-  const std::vector<engine::Json> showcase = ShowcaseObjects(out);
+  const std::vector<engine::Json> backdrop = scenes::GarageBackdrop(out);
   for (const PlaceholderScene& s : kScenes) {
     engine::Engine engine;  // a scratch engine: objects are built live, then written
     engine::Object& root = engine.CreateObject("SceneFlow");
@@ -49,7 +49,7 @@ void WriteScenes(ContentWriter& out) {
     advance.label = s.label;
     engine::ErrorList errors;
     engine::Json scene = engine::WriteScene({&root}, errors);
-    for (const engine::Json& o : showcase) scene["objects"].push_back(o);
+    for (const engine::Json& o : backdrop) scene["objects"].push_back(o);
     // Checked against the components' reflection tables before it is written.
     if (!engine::ObjectTemplate::Parse(scene, std::string("Scenes/") + s.name, errors)) {
       for (const std::string& e : errors.errors()) out.AddError(e);
