@@ -2,6 +2,7 @@
 // and the display turntable (a steady turn about the vertical on the scaled clock).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
