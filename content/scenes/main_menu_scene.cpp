@@ -112,15 +112,3 @@ void WriteMainMenuScene(ContentWriter& out, const std::vector<MapSummary>& maps)
 
 }  // namespace content::scenes
 
-// TEMPORARY stand-in for the backdrop until its branch lands.
-namespace content::scenes {
-std::vector<engine::Json> GarageBackdrop(ContentWriter&) {
-  std::vector<engine::Json> v;
-  v.push_back({{"name", "Main Camera"}, {"position", {0, 3, -12}}, {"components", {{{"type", "Camera"}}}}});
-  v.push_back({{"name", "Normal_Cam_Point"}, {"position", {0, 3, -12}}});
-  v.push_back({{"name", "Garage_Cam_Point"}, {"position", {2, 3, -12}}});
-  v.push_back({{"name", "Turntable"}, {"children", {{{"name", "vehicle_spawn_pos"}}}}});
-  v.push_back({{"name", "HangingSign"}, {"components", {{{"type", "Hanging"}, {"hang", true}}}}});
-  return v;
-}
-}  // namespace content::scenes

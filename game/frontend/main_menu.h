@@ -22,7 +22,7 @@
 #include "game/frontend/custom_panel.h"
 #include "game/frontend/future_ad.h"
 #include "game/frontend/vehicle_chooser.h"
-#include "game/traffic/hanging.h"
+#include "game/props/hanging.h"
 
 namespace game {
 

@@ -157,12 +157,13 @@ TEST_F(AppTest, WindowedRunOnTheSoftwareRendererSavesTheLastFrame) {
   ASSERT_NE(pixels, nullptr) << "no readable screenshot at " << shot;
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
-  // The street scene: sky above the road (blue above red), the road below (dark grey).
+  // The garage: the roof above darker than the lit concrete floor below, a warm grey.
   const auto at = [&](int x, int y) { return pixels + (static_cast<size_t>(y) * w + x) * 4; };
-  const stbi_uc* sky = at(w / 2, 20);
-  EXPECT_GT(sky[2], sky[0]);
-  const stbi_uc* road = at(w / 2, h - 20);
-  EXPECT_LT(road[0], 110);
+  const stbi_uc* roof = at(w / 2, 20);
+  const stbi_uc* floor = at(w / 2, h - 20);
+  EXPECT_LT(roof[0] + roof[1] + roof[2], floor[0] + floor[1] + floor[2]);
+  EXPECT_GT(floor[0], 60);
+  EXPECT_GE(floor[0], floor[2]);
   stbi_image_free(pixels);
 }
 

@@ -21,9 +21,9 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendering.h"
+#include "game/props/hanging.h"
 #include "game/traffic/birds_behaviour.h"
 #include "game/traffic/fence.h"
-#include "game/traffic/hanging.h"
 
 namespace {
 

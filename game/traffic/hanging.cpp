@@ -1,7 +1,0 @@
-#include "game/traffic/hanging.h"
-
-namespace game {
-
-KB_COMPONENT(Hanging)
-
-}  // namespace game
