@@ -24,7 +24,7 @@ struct Pose {
 // The poses the menu glides its camera between. Positions stay outside the circle swept by
 // the longest display bus (an articulated one reaches about 14 m from the turntable's axis).
 constexpr Pose kScenePose{{-8.8f, 1.15f, 13.2f}, {1.5f, 146, 0}};
-constexpr Pose kGaragePose{{-9.2f, 3.1f, 13.6f}, {10, 143, 0}};
+constexpr Pose kGaragePose{{-11.2f, 3.9f, 16.2f}, {9, 137, 0}};
 constexpr Pose kNormalPose{{-11.5f, 4.6f, 16.5f}, {11, 134, 0}};
 constexpr float kFieldOfView = 36;
 

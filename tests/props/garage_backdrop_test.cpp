@@ -109,11 +109,12 @@ TEST_F(GarageBackdropTest, BusStandsOnTheDiscAndEveryPoseFramesIt) {
     const char* pose;
     float xMin, xMax, yMin, yMax;  // where the bus's middle falls in the view
   };
-  // Scene pose anywhere in view; the main screen's panels cover the left and centre; the
-  // garage's bar covers the bottom and its panel the right edge.
+  // Scene pose anywhere in view. The menu glides to the garage pose when it opens and stays
+  // there on every screen, so that pose keeps the bus right of the main screen's panels and
+  // the garage's figures on the left, above its bar.
   const Frame frames[] = {{"Main Camera", 0.2f, 0.8f, 0.2f, 0.8f},
                           {"Normal_Cam_Point", 0.55f, 0.9f, 0.3f, 0.8f},
-                          {"Garage_Cam_Point", 0.35f, 0.65f, 0.5f, 0.8f}};
+                          {"Garage_Cam_Point", 0.55f, 0.8f, 0.45f, 0.8f}};
   std::vector<Vec3> angles;
   for (const Frame& f : frames) {
     const engine::Object* pose = engine.Find(f.pose);

@@ -36,7 +36,7 @@ Json BusInfo() {
 
 Json GaragePanel() {
   Json o = FullScreen("Panel_ChooseBus", false);
-  AddChild(o, Colored(Text("title", TopRight(30, 100, 400, 50), "GARAGE", 40, true, "MiddleRight"),
+  AddChild(o, Colored(Text("title", TopRight(30, 28, 400, 50), "GARAGE", 36, true, "MiddleRight"),
                       Accent()));
   AddChild(o, BusInfo());
   AddChild(

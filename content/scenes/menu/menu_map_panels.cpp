@@ -79,7 +79,7 @@ Json MapElement(const MapSummary& m) {
                         "MAP " + std::to_string(m.number + 1) + " / 13", 20, true, "MiddleRight"),
                    Dim()));
   AddChild(o, std::move(frame));
-  AddChild(o, Colored(Text("character", At("Left", "Top", 40 + 290, 540, 580, 34), m.character, 20),
+  AddChild(o, Colored(Text("character", At("Left", "Top", 40 + 290, 536, 580, 34), m.character, 20),
                       Dim()));
   Json routes = Object("routes");
   AddComponent(routes, Widget("UiPanel", At("Right", "Top", -30 - 290, 110 + 230, 580, 460)));
@@ -106,11 +106,11 @@ std::string MapPicture(int map) {
 
 Json MapChooserPanel(const std::vector<MapSummary>& maps) {
   Json o = FullScreen("Panel_MapChooser", true);
-  AddChild(o, Text("title", TopRight(30, 100, 560, 50), "CHOOSE A ROUTE", 38, true, "MiddleRight"));
+  AddChild(o, Text("title", TopRight(30, 28, 440, 50), "CHOOSE A ROUTE", 36, true, "MiddleRight"));
   const Json chooser = {{"mapChooser", Ref(kMapChooserPath)}};
-  AddChild(o, CommandButton("btn_prev_map", At("Left", "Top", 40 + 48, 110 + 460, 96, 84), "\u25C0",
+  AddChild(o, CommandButton("btn_prev_map", At("Left", "Top", 40 + 48, 110 + 500, 96, 84), "\u25C0",
                             36, "prev_map", Look::Secondary, chooser));
-  AddChild(o, CommandButton("btn_next_map", At("Left", "Top", 40 + 580 - 48, 110 + 460, 96, 84),
+  AddChild(o, CommandButton("btn_next_map", At("Left", "Top", 40 + 580 - 48, 110 + 500, 96, 84),
                             "\u25B6", 36, "next_map", Look::Secondary, chooser));
   Json list = Object("maps");
   Json refs = Json::array();
@@ -125,7 +125,7 @@ Json MapChooserPanel(const std::vector<MapSummary>& maps) {
 
 Json FreeRidePanel() {
   Json o = FullScreen("Panel_FreeRide", true);
-  AddChild(o, Text("title", TopRight(30, 100, 560, 50), "FREE RIDE", 38, true, "MiddleRight"));
+  AddChild(o, Text("title", TopRight(30, 28, 440, 50), "FREE RIDE", 36, true, "MiddleRight"));
 
   Json sky = Box("sky", At("Left", "Top", 40 + 200, 150 + 250, 400, 500));
   AddChild(sky, Text("caption_time", TopCenter(0, 16, 360, 40), "TIME OF DAY", 24, true));
