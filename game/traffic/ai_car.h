@@ -1,0 +1,121 @@
+#pragma once
+// A car of the city's traffic. A spawner (AI_Traffic) takes it from the "Traffic" pool and
+// starts it on a waypoint of its container; from then on it drives itself along the
+// waypoints as a plain rigid body whose velocity it sets in every physics step and which it
+// turns by rotating its own transform. It steers towards the next waypoint, slows in curves,
+// stops for red lights, closed railway crossings, pedestrian crossings and occupied lanes,
+// brakes for what its three forward rays see, shows brake lights, indicators and hazards,
+// takes a random body colour, and goes back to the pool when it is far from the player and out
+// of sight, or at the end of an open path.
+#include <cstdint>
+#include <vector>
+
+#include "engine/assets/reflection.h"
+#include "engine/core/component.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+class RigidBody;
+class Material;
+}  // namespace engine
+
+namespace game {
+
+class AI_Traffic;
+class CaleFerata;
+class Lane;
+class SemaforPart;
+
+class AI_Car : public engine::Component {
+ public:
+  // ---- set on the car model ----
+  engine::Ref<engine::Object> wheel_fl, wheel_fr, wheel_rl, wheel_rr;
+  engine::Ref<engine::Object> wheel_rl2, wheel_rr2;  // a third axle, when there is one
+  engine::Ref<engine::Renderer> main_renderer;       // the body, for the visibility test
+  engine::Ref<engine::Object> shadow;                // a cheap shadow, removed on low-end devices
+  engine::Ref<engine::Object> trailer;               // a trailer that travels as a body of its own
+  engine::Ref<engine::Object> trailer_wheel0, trailer_wheel1, trailer_wheel2, trailer_wheel3;
+  engine::Ref<engine::Object> ray_F, ray_FL, ray_FR;   // ray origins, along their forward axes
+  engine::LayerMask myLayerMask = 0;                   // what the rays can hit
+  bool avoidObs = false;                               // never turns itself
+  engine::Ref<engine::MeshRenderer> car_color;         // the part that takes the body colour
+  engine::Ref<engine::Object> farL, farR;              // headlights
+  engine::Ref<engine::Object> poz_spate0, poz_spate1;  // tail lights
+  engine::Ref<engine::Object> stop0, stop1;            // brake lights
+  std::vector<engine::Ref<engine::Object>> blinkers_left, blinkers_right;
+
+  // ---- state ----
+  std::vector<engine::Ref<engine::Object>>* waypoints = nullptr;  // the spawner's, shared
+  std::int32_t currentWaypoint = 0;
+  float inputSteer = 0;   // about -5..5; also the yaw step in degrees
+  float inputTorque = 0;  // 1 drive, 0 brake
+  float maxSpeed_toSet = 12;
+  bool obstacle = false, obstacleL = false, obstacleR = false;
+  bool go = false;
+  float lastTime = 0;
+  engine::Ref<engine::Object> player;
+  engine::Ref<AI_Traffic> trafficScript;
+  bool closed = true;
+  engine::Ref<SemaforPart> semafor;
+  engine::Ref<CaleFerata> caleferata;
+  engine::Ref<engine::Object> trecere_pietoni;
+  engine::Ref<Lane> lane;
+  bool checking_lane = false;
+  bool lights = false;
+  bool blinking_left = false, blinking_right = false;
+  bool avarii = false;
+  float last_update_blinkers = 0;
+  bool highway = false;
+
+  void Start() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+  void Initiate(AI_Traffic& m_trafficScript, bool m_closed,
+                std::vector<engine::Ref<engine::Object>>& m_waypoints,
+                std::int32_t m_currentWaypoint, engine::Object& m_player, bool m_highway,
+                bool m_lightsOn);
+  void Lights(bool on);
+  void StopLights(bool on);
+  static engine::Color GetRandomColor();
+  void KillMe();
+  void CheckInFront();
+  void NavigateTowardsWaypoint();
+
+  template <class F>
+  static void Reflect(F& f) {
+    f.Field("wheel_fl", &AI_Car::wheel_fl);
+    f.Field("wheel_fr", &AI_Car::wheel_fr);
+    f.Field("wheel_rl", &AI_Car::wheel_rl);
+    f.Field("wheel_rr", &AI_Car::wheel_rr);
+    f.Field("wheel_rl2", &AI_Car::wheel_rl2);
+    f.Field("wheel_rr2", &AI_Car::wheel_rr2);
+    f.Field("main_renderer", &AI_Car::main_renderer);
+    f.Field("shadow", &AI_Car::shadow);
+    f.Field("trailer", &AI_Car::trailer);
+    f.Field("trailer_wheel0", &AI_Car::trailer_wheel0);
+    f.Field("trailer_wheel1", &AI_Car::trailer_wheel1);
+    f.Field("trailer_wheel2", &AI_Car::trailer_wheel2);
+    f.Field("trailer_wheel3", &AI_Car::trailer_wheel3);
+    f.Field("ray_F", &AI_Car::ray_F);
+    f.Field("ray_FL", &AI_Car::ray_FL);
+    f.Field("ray_FR", &AI_Car::ray_FR);
+    f.Field("myLayerMask", &AI_Car::myLayerMask);
+    f.Field("avoidObs", &AI_Car::avoidObs);
+    f.Field("car_color", &AI_Car::car_color);
+    f.Field("farL", &AI_Car::farL);
+    f.Field("farR", &AI_Car::farR);
+    f.Field("poz_spate0", &AI_Car::poz_spate0);
+    f.Field("poz_spate1", &AI_Car::poz_spate1);
+    f.Field("stop0", &AI_Car::stop0);
+    f.Field("stop1", &AI_Car::stop1);
+    f.Field("blinkers_left", &AI_Car::blinkers_left);
+    f.Field("blinkers_right", &AI_Car::blinkers_right);
+  }
+};
+
+}  // namespace game
