@@ -7,6 +7,7 @@
 #include "engine/ui/ui_module.h"
 #include "engine/ui/ui_tap_point.h"
 #include "engine/ui/widget.h"
+#include "game/ads/ads_manager.h"
 #include "game/frontend/map_chooser.h"
 #include "game/profile/level.h"
 
@@ -23,6 +24,8 @@ constexpr int kMaps = 13;
 constexpr int kMaxRoutes = 10;
 constexpr int kUnlocked = 1;
 constexpr int kDone = 2;
+// The menu's fade from black after a drive.
+constexpr double kMenuFadeSeconds = 2.0;
 
 const std::string kCanvas = "Canvas/";
 const std::string kMain = kCanvas + "Panel_Main";
@@ -36,8 +39,8 @@ std::string RouteButtonPath(int map, int route) {
 // The end panel's MENU button that is on screen, if any.
 std::string ShownEndMenuButton(engine::Engine& engine) {
   for (const char* row : {"winfail_withnext", "winfail_withoutnext"}) {
-    const std::string path = "HUD/Panel_WinFail/beside_mrec/box/" + std::string(row) +
-                             "/pause_btn_mainmenu";
+    const std::string path =
+        "HUD/Panel_WinFail/beside_mrec/box/" + std::string(row) + "/pause_btn_mainmenu";
     if (const engine::Object* o = engine::FindByPath(engine, path); o && o->activeInHierarchy())
       return path;
   }
@@ -129,10 +132,16 @@ std::optional<std::pair<int, int>> MenuTour::NextRoute() const {
 
 void MenuTour::MenuStep() {
   if (backInMenu_) {
-    if (!Open(kMain)) {
+    // The menu shows once its fade-in is over and no full-screen advert lies over it (the
+    // interstitial of the way back from a drive).
+    const double now = engine::Time::time();
+    if (menuSince_ < 0) menuSince_ = now;
+    const AdsManager* ads = AdsManager::Instance();
+    if (!Open(kMain) || now - menuSince_ < kMenuFadeSeconds || (ads && ads->isShowAds)) {
       Wait("the main menu after the drive");
       return;
     }
+    menuSince_ = -1;
     backInMenu_ = false;
     const engine::Object* xp = engine::FindByPath(engine(), kCanvas + "Header/top_xp_cell/top_xp");
     const engine::UiLabel* label = xp ? xp->GetComponent<engine::UiLabel>() : nullptr;

@@ -49,13 +49,14 @@ class MenuTour : public engine::Component {
   std::optional<std::pair<int, int>> NextRoute() const;
   void Wait(const std::string& what) { waiting_ = what; }
 
-  int finger_ = -1;        // a finger on the screen, lifted after a few frames
+  int finger_ = -1;  // a finger on the screen, lifted after a few frames
   int fingerFrames_ = 0;
-  int settle_ = 0;         // frames to let a press take effect before the next look
+  int settle_ = 0;  // frames to let a press take effect before the next look
   bool yearChanged_ = false;
   int drives_ = 0;
   bool driveOver_ = false;  // the driver finished; MENU is to be pressed
   bool backInMenu_ = false;
+  double menuSince_ = -1;  // game time the menu came up after a drive
   engine::Ref<DemoDriver> driver_;
   std::string resultLine_, menuLine_, waiting_ = "the first scene";
   bool finished_ = false;
