@@ -65,8 +65,15 @@ std::vector<Crossing> PlaceCrossings(const RoadGraph& graph, int count, Reservat
 
 namespace {
 
-constexpr float kTrainDistance = 260.0f;  // the train waits this far up the track
-constexpr float kTrainLength = 45.0f;
+// The train's centre waits this far up the track: out of sight, and a run of about 12 s at
+// its top speed, time enough for the barriers to come down once the bus has started it.
+constexpr float kTrainDistance = 205.0f;
+constexpr float kTrainLength = 52.0f;  // a locomotive and two carriages
+// The crossing's trigger starts where the train's front is once its tail is this far past
+// the road, and runs on for up to kTriggerLength: the train is removed as its tail leaves
+// it, far enough down the line not to vanish in front of the waiting traffic.
+constexpr float kClearOfRoad = 5.0f;
+constexpr float kTriggerLength = 120.0f;
 
 LevelCrossing MakeLevelCrossing(const RoadEdge& edge, int e, float s, const Railway& rail,
                                 int railway, float track_s, const std::vector<float>& track_cum) {
@@ -110,10 +117,13 @@ LevelCrossing MakeLevelCrossing(const RoadEdge& edge, int e, float s, const Rail
   x.train_length = kTrainLength;
   x.train.pos = PointAt(rail.track, track_cum, track_s - side * kTrainDistance);
   x.train.yaw = YawOf(t * side);
-  const float trigger_from = edge.HalfWidth() + kTrainLength + 5.0f;
+  const float trigger_from = edge.HalfWidth() + kTrainLength + kClearOfRoad;
+  const float track_left = (side > 0 ? after : before) - trigger_from - 5.0f;
+  const float trigger_length = std::clamp(track_left, 30.0f, kTriggerLength);
   x.track_trigger.centre =
-      PointAt(rail.track, track_cum, track_s + side * (trigger_from + 15.0f)) + Vec3{0, 2.0f, 0};
-  x.track_trigger.half = {2.5f, 3.0f, 15.0f};
+      PointAt(rail.track, track_cum, track_s + side * (trigger_from + trigger_length * 0.5f)) +
+      Vec3{0, 2.0f, 0};
+  x.track_trigger.half = {2.5f, 3.0f, trigger_length * 0.5f};
   x.track_trigger.yaw = x.track_yaw;
   return x;
 }
@@ -154,7 +164,8 @@ std::vector<LevelCrossing> BuildLevelCrossings(const RoadGraph& graph,
             problems.push_back(where + ": the track meets the road at too shallow an angle");
           } else if (s - edge.SectionStart(true) < 45.0f || edge.SectionEnd(true) - s < 45.0f) {
             problems.push_back(where + ": the crossing is too close to a junction");
-          } else if (track_s < kTrainDistance && track_cum.back() - track_s < kTrainDistance) {
+          } else if (const float hide = kTrainDistance + kTrainLength * 0.5f;
+                     track_s < hide && track_cum.back() - track_s < hide) {
             problems.push_back(where + ": the track is too short to hide the train");
           } else {
             out.push_back(MakeLevelCrossing(edge, static_cast<int>(e), s, rail, static_cast<int>(r),

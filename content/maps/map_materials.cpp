@@ -68,7 +68,22 @@ std::vector<MaterialSpec> Specs() {
   specs.push_back({kLampYellowOff, {{"shader", "standard"}, {"color", {0.25, 0.19, 0.04, 1}}}});
   specs.push_back({kLampGreenOff, {{"shader", "standard"}, {"color", {0.04, 0.25, 0.09, 1}}}});
   specs.push_back({kBarrier, {{"shader", "standard"}, {"color", {0.9, 0.15, 0.12, 1}}}});
-  specs.push_back({kTrain, {{"shader", "standard"}, {"color", {0.2, 0.38, 0.62, 1}}}});
+  specs.push_back({kBarrierWhite, {{"shader", "standard"}, {"color", {0.94, 0.94, 0.92, 1}}}});
+  specs.push_back({kTrain,
+                   {{"shader", "standard"},
+                    {"color", {0.2, 0.38, 0.62, 1}},
+                    {"properties", {{"_Glossiness", 0.5}}}}});
+  specs.push_back({kTrainCarriage,
+                   {{"shader", "standard"},
+                    {"color", {0.82, 0.8, 0.74, 1}},
+                    {"properties", {{"_Glossiness", 0.4}}}}});
+  specs.push_back({kTrainNose, {{"shader", "standard"}, {"color", {0.95, 0.78, 0.12, 1}}}});
+  specs.push_back({kTrainWindow,
+                   {{"shader", "standard"},
+                    {"color", {0.08, 0.1, 0.13, 1}},
+                    {"properties", {{"_Glossiness", 0.9}}}}});
+  specs.push_back({kTrainRoof, {{"shader", "standard"}, {"color", {0.45, 0.46, 0.48, 1}}}});
+  specs.push_back({kTrainUnder, {{"shader", "standard"}, {"color", {0.1, 0.1, 0.11, 1}}}});
   return specs;
 }
 

@@ -31,7 +31,15 @@ inline constexpr const char* kLampRedOff = "Materials/Maps/lamp_red_off";
 inline constexpr const char* kLampYellowOff = "Materials/Maps/lamp_yellow_off";
 inline constexpr const char* kLampGreenOff = "Materials/Maps/lamp_green_off";
 inline constexpr const char* kBarrier = "Materials/Maps/barrier";
+inline constexpr const char* kBarrierWhite = "Materials/Maps/barrier_white";
+// The train: the locomotive's and the carriages' paint, the yellow nose, glass, roofs and
+// the dark running gear.
 inline constexpr const char* kTrain = "Materials/Maps/train";
+inline constexpr const char* kTrainCarriage = "Materials/Maps/train_carriage";
+inline constexpr const char* kTrainNose = "Materials/Maps/train_nose";
+inline constexpr const char* kTrainWindow = "Materials/Maps/train_window";
+inline constexpr const char* kTrainRoof = "Materials/Maps/train_roof";
+inline constexpr const char* kTrainUnder = "Materials/Maps/train_under";
 
 // Clamps a texture choice of the layout data to the two textures there are.
 inline int TextureIndex(int choice) {

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "content/maps/json_objects.h"
+#include "content/maps/level_crossing_template.h"
 #include "content/maps/map_materials.h"
-#include "game/names/layers.h"
 
 namespace content::maps {
 namespace {
@@ -105,61 +105,6 @@ Json Crossings(const city::MapData& map) {
       AddChild(o, std::move(sig));
     }
     group["children"].push_back(std::move(o));
-  }
-  return group;
-}
-
-// A barrier arm at its pivot, turned up by its start angle about its local z.
-Json Barrier(const std::string& name, const city::Barrier& b, const Vec3& origin,
-             float origin_yaw) {
-  Json o = {{"name", name},
-            {"position", V3(LocalPoint(b.pivot.pos, origin, origin_yaw))},
-            {"rotation", Json::array({0, Num(b.pivot.yaw - origin_yaw), Num(b.up_angle)})}};
-  AddChild(o, VisualBox("Arm", {b.arm_length * 0.5f, 0, 0}, {b.arm_length, 0.12f, 0.12f}, kBarrier,
-                        false));
-  return o;
-}
-
-Json LevelCrossings(const city::MapData& map) {
-  Json group = {{"name", "LevelCrossings"}, {"children", Json::array()}};
-  for (size_t i = 0; i < map.level_crossings.size(); ++i) {
-    const city::LevelCrossing& lc = map.level_crossings[i];
-    const std::string name = "CaleFerata" + std::to_string(i);
-    const std::string train = "Train" + std::to_string(i);
-    const Vec3 o0 = lc.track_trigger.centre;
-    const float oy = lc.track_trigger.yaw;
-    Json o = Placed(name, o0, oy);
-    AddChild(o, Barrier("bariera0", lc.bariera0, o0, oy));
-    AddChild(o, Barrier("bariera1", lc.bariera1, o0, oy));
-    AddChild(o, TriggerObject("dont_cross0", city::kTagRailGo, lc.dont_cross0.box, o0, oy));
-    AddChild(o, TriggerObject("dont_cross1", city::kTagRailGo, lc.dont_cross1.box, o0, oy));
-    for (size_t s = 0; s < lc.start_triggers.size(); ++s)
-      AddChild(o, TriggerObject("Start" + std::to_string(s), city::kTagRailStart,
-                                lc.start_triggers[s].box, o0, oy));
-    const std::string path = std::string("LevelCrossings/") + name;
-    o["components"] = Json::array({BoxCollider(Vec3{0.0f}, lc.track_trigger.half * 2.0f, true),
-                                   {{"type", "CaleFerata"},
-                                    {"dont_cross0", Ref(path + "/dont_cross0")},
-                                    {"dont_cross1", Ref(path + "/dont_cross1")},
-                                    {"bariera0", Ref(path + "/bariera0")},
-                                    {"bariera1", Ref(path + "/bariera1")},
-                                    {"train", Ref("LevelCrossings/" + train)}}});
-    group["children"].push_back(std::move(o));
-
-    // The train's up axis runs along the track: Euler (90, yaw, 0). Its local -z is world up.
-    Json t = {{"name", train},
-              {"tag", "train"},
-              {"layer", game::layers::kTrains},
-              {"position", V3(lc.train.pos)},
-              {"rotation", Json::array({90, Num(lc.train.yaw), 0})}};
-    const Vec3 size{3.0f, lc.train_length, 4.0f};
-    t["components"] = Json::array(
-        {{{"type", "RigidBody"}, {"mass", 40000}, {"isKinematic", true}, {"useGravity", false}},
-         BoxCollider({0, 0, -2.1f}, size, false)});
-    Json body = VisualBox("Body", {0, 0, -2.1f}, size, kTrain, false);
-    body["layer"] = game::layers::kTrains;
-    AddChild(t, std::move(body));
-    group["children"].push_back(std::move(t));
   }
   return group;
 }

@@ -1,5 +1,7 @@
 // Street lamps, benches, fences, bird spots and the small props of pavements and yards.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/pieces/piece_parts.h"
 #include "content/pieces/sky_fx.h"
@@ -119,20 +121,43 @@ void BuildBirdSpot(const city::PieceInfo& piece, BuildContext& ctx, PieceParts& 
 }
 
 void WriteBirdFlock(BuildContext& ctx) {
-  // Eight small dark birds in a loose V; how they fly is the flock's own behaviour.
-  MeshBuilder b;
+  // Seven crow-sized dark birds in a loose V, each a body with two wings that beat about the
+  // bird's long axis; the flock's BirdFlight flies them and removes them when it ends.
   const Surface s = ctx.mats.Paint("bird", {0.12f, 0.12f, 0.14f});
-  for (int i = 0; i < 8; ++i) {
+  MeshBuilder body;
+  body.Box(s, {-0.06f, -0.05f, -0.16f}, {0.06f, 0.05f, 0.15f}, true);
+  body.Box(s, {-0.045f, -0.02f, 0.15f}, {0.045f, 0.06f, 0.23f}, true);                  // head
+  body.Polygon(s, {{-0.08f, 0, -0.3f}, {0.08f, 0, -0.3f}, {0, 0, -0.14f}}, {0, 1, 0});  // tail
+  body.Polygon(s, {{-0.08f, 0, -0.3f}, {0.08f, 0, -0.3f}, {0, 0, -0.14f}}, {0, -1, 0});
+  const auto wing = [&s](float side) {
+    // Broad at the shoulder, pointed at the tip; both faces, seen from above and below.
+    MeshBuilder w;
+    const std::vector<Vec3> pts = {
+        {side * 0.05f, 0, 0.1f}, {side * 0.46f, 0, -0.02f}, {side * 0.05f, 0, -0.1f}};
+    w.Polygon(s, pts, {0, 1, 0});
+    w.Polygon(s, pts, {0, -1, 0});
+    return w;
+  };
+  std::vector<Json> body_c = MeshComponents(ctx, "bird_body", body, false);
+  std::vector<Json> left_c = MeshComponents(ctx, "bird_wing_l", wing(-1), false);
+  std::vector<Json> right_c = MeshComponents(ctx, "bird_wing_r", wing(1), false);
+  for (auto* c : {&body_c, &left_c, &right_c}) (*c)[1]["castShadows"] = false;
+  Json birds = Json::array();
+  for (int i = 0; i < 7; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f, row = static_cast<float>((i + 1) / 2);
-    const Vec3 c{side * row * 0.9f, ctx.Unit("bird_flock", std::to_string(i)) * 0.6f, -row * 0.8f};
-    b.Box(s, c + Vec3{-0.05f, -0.04f, -0.12f}, c + Vec3{0.05f, 0.04f, 0.12f}, true);
-    b.Polygon(s, {c + Vec3{-0.3f, 0.02f, 0}, c + Vec3{0.3f, 0.02f, 0}, c + Vec3{0, 0.02f, -0.1f}},
-              {0, 1, 0});
+    const std::string key = std::to_string(i);
+    const Vec3 c{side * row * 1.3f + (ctx.Unit("bird_flock", key + "x") - 0.5f) * 0.5f,
+                 ctx.Unit("bird_flock", key) * 0.8f, -row * 1.2f};
+    birds.push_back({{"name", "Bird" + key},
+                     {"position", Vec(c)},
+                     {"components", body_c},
+                     {"children",
+                      {{{"name", "WingL"}, {"components", left_c}},
+                       {{"name", "WingR"}, {"components", right_c}}}}});
   }
-  Json flock = {{"name", "bird_flock"},
-                {"components", {{{"type", "MeshFilter"}}, {{"type", "MeshRenderer"}}}}};
-  flock["components"] = MeshComponents(ctx, "bird_flock", b, false);
-  flock["components"][1]["castShadows"] = false;
+  const Json flock = {{"name", "bird_flock"},
+                      {"components", {{{"type", "BirdFlight"}}}},
+                      {"children", std::move(birds)}};
   WriteChecked(ctx.out, kBirdFlock, flock);
 }
 

@@ -23,7 +23,8 @@ inline constexpr int kTallFurniture = 12;
 inline constexpr int kBuildings = 13;
 // AI traffic cars.
 inline constexpr int kTraffic = 14;
-// The trains of the level crossings.
+// The trains of the level crossings. A crossing sets this layer to meet only the ground
+// layer (its zones), the buses and other trains.
 inline constexpr int kTrains = 15;
 
 }  // namespace game::layers

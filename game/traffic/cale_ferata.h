@@ -1,8 +1,15 @@
 #pragma once
 // A railway level crossing: two stop colliders across the road, two barrier arms and a train
-// waiting out of sight, all children or scene objects set in the map data.
+// waiting out of sight, all children or scene objects set in the map data. It runs once per
+// drive. The bus's approach (Initiate) closes the road for traffic, lowers the barriers and
+// sends the train; when the train reaches the crossing's own trigger (a trigger collider on
+// this object, on the track past the road) the barriers rise and, once up, the road opens;
+// when the train leaves that trigger it is removed.
 //
-// Behaviour (closing the road, the barriers, sending the train) comes with its own work.
+// The train runs on the trains' layer, which the crossing sets to meet nothing but the ground
+// layer (its zones, this crossing's trigger among them), the buses and other trains.
+#include <optional>
+
 #include "engine/assets/reflection.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -28,9 +35,17 @@ class CaleFerata : public LevelCrossing {
   bool train_go = false;
   bool traffic_go = true;  // cars may cross; true until the sequence starts
 
-  // The bus's approach. The sequence itself comes with the crossing's own work; until then
-  // the call is made and does nothing.
-  void Initiate() override {}
+  // The bus's approach: closes the road, starts the lowering and sends the train. Only the
+  // first call does anything.
+  void Initiate() override;
+
+  void Awake() override;
+  void Start() override;
+  // The barriers' laws and the train's push, after every frame's updates; nothing moves
+  // while the drive is paused.
+  void LateUpdate() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
 
   template <class F>
   static void Reflect(F& f) {
@@ -40,6 +55,14 @@ class CaleFerata : public LevelCrossing {
     f.Field("bariera1", &CaleFerata::bariera1);
     f.Field("train", &CaleFerata::train);
   }
+
+ private:
+  void TagStopColliders(const char* tag);
+  void LowerBarriers(float dt);
+  void RaiseBarriers();
+  void PushTrain();
+  // bariera1's local z angle (0..360), the one the laws test; none without that arm.
+  std::optional<float> TestedAngle() const;
 };
 
 }  // namespace game
