@@ -29,7 +29,7 @@ CarDesign Saloon(float length) {
                      C(-2.2f * k, 0.86f, 0.3f, 0.68f, 0.8f, 0.97f),
                      C(-2.325f * k, 0.8f, 0.32f, 0.58f, 0.74f, 0.88f)};
   d.body.glazedTops = {2, 4};
-  d.body.windows = {{0.04f * k, -0.42f * k}, {-0.5f * k, -0.93f * k}};
+  d.body.windows = {{0.62f * k, -0.42f * k}, {-0.5f * k, -0.93f * k}};
   const float f = 2.325f * k, r = -2.325f * k;
   d.head = Rect(0.4f, 0.71f, 0.5f, 0.62f, f);
   d.grille = Rect(-0.34f, 0.34f, 0.47f, 0.6f, f);
@@ -55,7 +55,7 @@ CarDesign Hatchback() {
                      C(-1.98f, 0.84f, 0.3f, 0.68f, 0.78f, 1.0f),
                      C(-2.05f, 0.8f, 0.32f, 0.6f, 0.74f, 0.92f)};
   d.body.glazedTops = {2, 4};
-  d.body.windows = {{0.05f, -0.52f}, {-0.6f, -1.1f}, {-1.16f, -1.5f}};
+  d.body.windows = {{0.58f, -0.52f}, {-0.6f, -1.1f}, {-1.16f, -1.5f}};
   d.head = Rect(0.4f, 0.69f, 0.5f, 0.62f, 2.05f);
   d.grille = Rect(-0.3f, 0.3f, 0.47f, 0.58f, 2.05f);
   d.indicatorFront = Rect(0.56f, 0.7f, 0.36f, 0.41f, 2.08f);
@@ -79,7 +79,7 @@ CarDesign Estate() {
                      C(-2.33f, 0.86f, 0.3f, 0.68f, 0.81f, 1.0f),
                      C(-2.375f, 0.82f, 0.32f, 0.6f, 0.76f, 0.92f)};
   d.body.glazedTops = {2, 4};
-  d.body.windows = {{0.1f, -0.4f}, {-0.48f, -1.02f}, {-1.1f, -1.95f}};
+  d.body.windows = {{0.66f, -0.4f}, {-0.48f, -1.02f}, {-1.1f, -1.95f}};
   d.head = Rect(0.41f, 0.72f, 0.5f, 0.62f, 2.375f);
   d.grille = Rect(-0.34f, 0.34f, 0.47f, 0.6f, 2.375f);
   d.indicatorFront = Rect(0.58f, 0.72f, 0.36f, 0.41f, 2.405f);
@@ -105,7 +105,7 @@ CarDesign Sports() {
                      C(-2.15f, 0.9f, 0.24f, 0.66f, 0.84f, 0.9f),
                      C(-2.225f, 0.84f, 0.26f, 0.56f, 0.78f, 0.82f)};
   d.body.glazedTops = {2, 4};
-  d.body.windows = {{-0.14f, -0.95f}};
+  d.body.windows = {{0.25f, -0.95f}};
   d.body.windowBottomInset = 0.03f, d.body.windowTopInset = 0.035f;
   d.head = Rect(0.46f, 0.76f, 0.44f, 0.52f, 2.225f);
   d.indicatorFront = Rect(0.62f, 0.76f, 0.385f, 0.42f, 2.225f);
@@ -131,7 +131,7 @@ CarDesign CityCar() {
                      C(-1.44f, 0.78f, 0.3f, 0.64f, 0.74f, 1.02f),
                      C(-1.5f, 0.75f, 0.32f, 0.58f, 0.71f, 0.94f)};
   d.body.glazedTops = {2, 4};
-  d.body.windows = {{0.12f, -0.58f}, {-0.64f, -1.2f}};
+  d.body.windows = {{0.56f, -0.58f}, {-0.64f, -1.2f}};
   d.head = Rect(0.38f, 0.66f, 0.52f, 0.64f, 1.5f);
   d.grille = Rect(-0.26f, 0.26f, 0.47f, 0.58f, 1.5f);
   d.indicatorFront = Rect(0.5f, 0.64f, 0.37f, 0.42f, 1.53f);
@@ -209,7 +209,7 @@ CarDesign Pickup() {
                      C(-2.65f, 0.9f, 0.4f, 0.8f, 0.88f, 1.08f)};
   d.body.glazedTops = {2, 4};
   d.body.coveredTops = {5};
-  d.body.windows = {{0.38f, -0.22f}, {-0.3f, -0.9f}};
+  d.body.windows = {{0.86f, -0.22f}, {-0.3f, -0.9f}};
   d.head = Rect(0.5f, 0.8f, 0.66f, 0.8f, 2.65f);
   d.grille = Rect(-0.44f, 0.44f, 0.5f, 0.82f, 2.65f);
   d.indicatorFront = Rect(0.66f, 0.8f, 0.44f, 0.5f, 2.68f);

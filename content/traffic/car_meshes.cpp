@@ -253,7 +253,7 @@ void Extras(TrafficKit& kit, MeshBuilder& b, const CarSpec& car, const CarDesign
       b.Box(trim, {-0.9f, 1.02f, car.rearAxle - 1.05f}, {0.9f, 1.12f, car.rearAxle + 0.55f});
       b.SetFrame(glm::rotate(glm::translate(engine::Mat4(1.0f), Vec3{w - 0.4f, 0.9f, -0.5f}),
                              glm::radians(90.0f), engine::Vec3(1, 0, 0)));
-      b.Frustum(kit.Material("chrome"), {0, 0, 0}, 0.32f, 0.32f, 1.3f, 10);
+      b.Frustum(kit.Material("hub"), {0, 0, 0}, 0.32f, 0.32f, 1.3f, 10);
       b.ResetFrame();
       b.Box(chassis, {-w + 0.15f, 0.6f, -0.55f}, {-w + 0.55f, 1.1f, 0.45f});  // battery box
       b.Box(trim, {-w + 0.05f, 1.08f, car.rearAxle2 - car.wheelRadius - 0.1f},

@@ -27,7 +27,7 @@ const std::vector<Shared>& SharedMaterials() {
       {"bumper", {"standard", {0.13f, 0.13f, 0.14f, 1}, "", 1, 0.25f, kNone}},
       {"chrome", {"standard", {0.82f, 0.83f, 0.86f, 1}, "", 1, 0.9f, kNone}},
       {"rubber", {"standard", {0.045f, 0.045f, 0.05f, 1}, "", 1, 0.1f, kNone}},
-      {"hub", {"standard", {0.46f, 0.47f, 0.5f, 1}, "", 1, 0.7f, kNone}},
+      {"hub", {"standard", {0.4f, 0.41f, 0.44f, 1}, "", 1, 0.7f, kNone}},
       {"plate", {"standard", {0.93f, 0.93f, 0.9f, 1}, "", 1, 0.3f, kNone}},
       {"chassis", {"standard", {0.09f, 0.09f, 0.1f, 1}, "", 1, 0.2f, kNone}},
       {"cargo", {"standard", {0.92f, 0.92f, 0.9f, 1}, "", 1, 0.3f, kNone}},
