@@ -18,11 +18,13 @@
 #include "content/pieces/sky_fx.h"
 #include "content/shot_scene.h"
 #include "content/traffic/traffic_catalog.h"
+#include "engine/assets/asset.h"
 #include "engine/assets/asset_database.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
 #include "engine/render/rendering.h"
 #include "engine/render/window.h"
 #include "game/traffic/ai_car.h"
@@ -86,6 +88,15 @@ PathPoint At(const city::RoutePath& path, float s) {
 
 float YawOfDirection(const Vec3& d) {
   return glm::degrees(std::atan2(d.x, d.z));
+}
+
+// Gives the car's repainted part one of the AI car's body colours, as its start does.
+void Paint(engine::Object& car, int colour) {
+  auto* ai = car.GetComponent<game::AI_Car>();
+  if (!ai || colour < 0 || !ai->car_color.get()) return;
+  const auto& colours = content::traffic::BodyColours();
+  if (const auto m = ai->car_color->material())
+    m->color = colours[static_cast<size_t>(colour) % colours.size()];
 }
 
 void SetActive(const engine::Ref<engine::Object>& o, bool on) {
@@ -178,7 +189,7 @@ int main(int argc, char** argv) {
   bool all = false, night = false, brake = false, indicators = false;
   float yaw = 35, distance = 0, height = -1;
   std::string mapName;
-  int route = 0;
+  int route = 0, paint = -1;
   app.add_option("--tree", tree, "root of the asset tree")->required();
   app.add_option("--car", car, "car number 0..10");
   app.add_flag("--all", all, "every car side by side");
@@ -189,6 +200,7 @@ int main(int argc, char** argv) {
   app.add_flag("--night", night, "night lighting, headlights and tail lights on");
   app.add_flag("--brake", brake, "brake lights on");
   app.add_flag("--indicators", indicators, "indicators on");
+  app.add_option("--paint", paint, "the AI car's body colour 0..9 (default: the template's)");
   app.add_option("--map", mapName, "a map's street (tutorial, map0 .. map12) instead of the plain");
   app.add_option("--route", route, "with --map: the route whose start the camera stands at");
   CLI11_PARSE(app, argc, argv);
@@ -220,6 +232,7 @@ int main(int argc, char** argv) {
     engine::Object* o = engine::Instantiate(*t, engine, Vec3{x + w / 2, 0, 0});
     if (!o) return 1;
     Light(*o, night, brake, indicators);
+    Paint(*o, paint);
     x += w;
     longest =
         std::max(longest, spec.kind == content::traffic::CarKind::Lorry ? 16.0f : spec.length);

@@ -49,6 +49,9 @@ struct TrailerSpec {
   float massKg = 6000;
 };
 
+// The AI car's ten body colours, in its order; the templates' own colours are taken from it.
+const std::array<engine::Color, 10>& BodyColours();
+
 const std::array<CarSpec, kCarCount>& Cars();
 const CarSpec& Car(int number);
 const TrailerSpec& Trailer();

@@ -22,7 +22,7 @@ struct Shared {
 
 const std::vector<Shared>& SharedMaterials() {
   static const std::vector<Shared> table = {
-      {"glass", {"standard", {0.07f, 0.09f, 0.12f, 1}, "", 1, 0.92f, kNone}},
+      {"glass", {"standard", {0.1f, 0.13f, 0.18f, 1}, "", 1, 0.92f, kNone}},
       {"trim", {"standard", {0.05f, 0.05f, 0.06f, 1}, "", 1, 0.3f, kNone}},
       {"bumper", {"standard", {0.13f, 0.13f, 0.14f, 1}, "", 1, 0.25f, kNone}},
       {"chrome", {"standard", {0.82f, 0.83f, 0.86f, 1}, "", 1, 0.9f, kNone}},
