@@ -9,6 +9,7 @@
 namespace content::traffic {
 namespace {
 
+// A length in whole centimetres, for mesh names.
 std::string Cm(float v) {
   return std::to_string(static_cast<int>(std::lround(v * 100.0f)));
 }
@@ -169,7 +170,7 @@ void Extras(TrafficKit& kit, MeshBuilder& b, const CarSpec& car, const CarDesign
     }
     case CarKind::Estate: {
       // Roof rails along both edges of the roof.
-      const Station a = StationAt(d.body, -0.1f), z = StationAt(d.body, -1.95f);
+      const Station a = StationAt(d.body, -0.1f);
       for (const float side : {-1.0f, 1.0f}) {
         const float x = side * (a.wRoof - 0.07f);
         b.Box(trim, {x - 0.025f, a.roof + 0.05f, -1.95f}, {x + 0.025f, a.roof + 0.09f, -0.1f});
@@ -177,7 +178,6 @@ void Extras(TrafficKit& kit, MeshBuilder& b, const CarSpec& car, const CarDesign
           b.Box(trim, {x - 0.03f, a.roof - 0.01f, zz - 0.05f},
                 {x + 0.03f, a.roof + 0.06f, zz + 0.05f});
       }
-      (void)z;
       break;
     }
     case CarKind::Sports: {
