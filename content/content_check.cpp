@@ -8,6 +8,7 @@
 #include "content/pieces/pieces_writer.h"
 #include "content/scenes.h"
 #include "content/stops/stops_writer.h"
+#include "content/traffic/traffic_writer.h"
 #include "engine/assets/asset_database.h"
 #include "engine/core/engine.h"
 
@@ -22,8 +23,10 @@ std::vector<std::string> CheckTree(const std::string& root) {
     const std::string path = std::string("Scenes/") + name;
     if (!db.Load<engine::ObjectTemplate>(path)) problems.push_back(path + ": missing or invalid");
   }
-  // Templates, text and materials of every piece, map, route, free ride and multiplayer map.
-  for (const std::vector<std::string>& paths : {PiecePaths(), StopPaths(), MapPaths(), BusPaths()})
+  // Templates, text and materials of every piece, map, route, free ride and multiplayer map,
+  // bus and traffic car.
+  for (const std::vector<std::string>& paths :
+       {PiecePaths(), StopPaths(), MapPaths(), BusPaths(), TrafficPaths()})
     for (const std::string& path : paths)
       if (!db.Load(path)) problems.push_back(path + ": missing or invalid");
   for (const auto& sound : media::kSounds)
@@ -32,6 +35,8 @@ std::vector<std::string> CheckTree(const std::string& root) {
   for (const auto& texture : media::kTextures)
     if (!db.Load<engine::Texture>(texture.path))
       problems.push_back(std::string(texture.path) + ": missing or invalid");
+  for (const std::string& path : TrafficTextures())
+    if (!db.Load<engine::Texture>(path)) problems.push_back(path + ": missing or invalid");
   // The main menu's picture of every career map, at the size its carousel lays out.
   for (const std::string& path : maps::MapPicturePaths()) {
     const auto picture = db.Load<engine::Texture>(path);

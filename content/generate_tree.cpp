@@ -8,6 +8,7 @@
 #include "content/scenes.h"
 #include "content/scenes/main_menu_scene.h"
 #include "content/stops/stops_writer.h"
+#include "content/traffic/traffic_writer.h"
 
 namespace content {
 
@@ -19,6 +20,7 @@ void GenerateTree(ContentWriter& out, std::uint64_t seed) {
   WritePieces(out, seed);
   WriteStops(out, seed);
   WriteBuses(out, seed);
+  WriteTraffic(out);
   // The menu lists the maps' routes, so it is written once the maps are.
   scenes::WriteMainMenuScene(out, WriteMaps(out, seed));
 }

@@ -5,6 +5,7 @@
 #include "content/scenes/gameplay_hud.h"
 #include "content/scenes/hud_textures.h"
 #include "content/scenes/scene_json.h"
+#include "content/traffic/traffic_writer.h"
 #include "engine/assets/object_template.h"
 
 namespace content::scenes {
@@ -30,6 +31,14 @@ Json ExitPassengerPool() {
   }
   Json o = Object("exitpass");
   AddComponent(o, {{"type", "SpawnPool"}, {"poolName", "exitpass"}, {"templates", templates}});
+  return o;
+}
+
+// The city's traffic cars, which the spawners take and give back.
+Json TrafficPool() {
+  Json o = Object("TrafficPool");
+  AddComponent(
+      o, {{"type", "SpawnPool"}, {"poolName", "Traffic"}, {"templates", TrafficPoolTemplates()}});
   return o;
 }
 
@@ -124,6 +133,7 @@ Json GameplayScene() {
   Json objects = Json::array();
   objects.push_back(MainLoaderObject());
   objects.push_back(ExitPassengerPool());
+  objects.push_back(TrafficPool());
   objects.push_back(Sun());
   objects.push_back(CameraRig());
   objects.push_back(Sounds());

@@ -104,9 +104,10 @@ class CityCrashes : public ::testing::Test {
 };
 
 TEST_F(CityCrashes, DrivingIntoARealPieceCostsOneCrash) {
-  // One piece of each solid layer: a building, a street lamp, a tree and a bench.
-  for (const char* piece :
-       {"Prefabs/townhouse_ochre", "Prefabs/street_lamp", "Prefabs/tree_oak", "Prefabs/bench"}) {
+  // One piece of each solid layer: a building, a street lamp, a tree, a bench and a traffic
+  // car.
+  for (const char* piece : {"Prefabs/townhouse_ochre", "Prefabs/street_lamp", "Prefabs/tree_oak",
+                            "Prefabs/bench", "Traffic/traffic0"}) {
     SCOPED_TRACE(piece);
     rig.MoveTo(0);
     rig.Run(2.2);  // the last crash and its sparks are over
