@@ -6,6 +6,7 @@
 #include "content/media/sound_catalog.h"
 #include "content/media/texture_catalog.h"
 #include "content/pieces/pieces_writer.h"
+#include "content/police/police_writer.h"
 #include "content/scenes.h"
 #include "content/stops/stops_writer.h"
 #include "content/traffic/traffic_writer.h"
@@ -24,9 +25,9 @@ std::vector<std::string> CheckTree(const std::string& root) {
     if (!db.Load<engine::ObjectTemplate>(path)) problems.push_back(path + ": missing or invalid");
   }
   // Templates, text and materials of every piece, map, route, free ride and multiplayer map,
-  // bus and traffic car.
+  // bus, traffic car and police and escort car.
   for (const std::vector<std::string>& paths :
-       {PiecePaths(), StopPaths(), MapPaths(), BusPaths(), TrafficPaths()})
+       {PiecePaths(), StopPaths(), MapPaths(), BusPaths(), TrafficPaths(), PoliceCarPaths()})
     for (const std::string& path : paths)
       if (!db.Load(path)) problems.push_back(path + ": missing or invalid");
   for (const auto& sound : media::kSounds)

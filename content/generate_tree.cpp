@@ -5,6 +5,7 @@
 #include "content/maps/maps.h"
 #include "content/media/media.h"
 #include "content/pieces/pieces_writer.h"
+#include "content/police/police_writer.h"
 #include "content/scenes.h"
 #include "content/scenes/main_menu_scene.h"
 #include "content/stops/stops_writer.h"
@@ -21,6 +22,7 @@ void GenerateTree(ContentWriter& out, std::uint64_t seed) {
   WriteStops(out, seed);
   WriteBuses(out, seed);
   WriteTraffic(out);
+  WritePoliceCars(out, seed);
   // The menu lists the maps' routes, so it is written once the maps are.
   scenes::WriteMainMenuScene(out, WriteMaps(out, seed));
 }

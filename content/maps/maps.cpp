@@ -53,7 +53,7 @@ std::vector<MapFile> BuildMapFiles(const city::MapData& map) {
   files.push_back(Template("Maps/" + map.name, BuildMapTemplate(map, meshes)));
   files.push_back(Text("MapsTXT/" + map.name, ".txt", city::PieceListText(map)));
   for (const city::RouteData& r : map.routes) {
-    files.push_back(Template("Routes/" + r.name, BuildRouteTemplate(r)));
+    files.push_back(Template("Routes/" + r.name, BuildRouteTemplate(map, r)));
     files.push_back(Text("RoutePaths/" + r.name, ".txt", BuildRoutePath(r).dump(1) + "\n"));
   }
   if (map.free_ride)

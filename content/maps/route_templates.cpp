@@ -1,6 +1,8 @@
 #include "content/maps/route_templates.h"
 
 #include "content/maps/json_objects.h"
+#include "content/police/police_writer.h"
+#include "engine/core/log.h"
 
 namespace content::maps {
 namespace {
@@ -25,11 +27,14 @@ void AddStops(Json& root, const city::RouteData& route) {
 
 }  // namespace
 
-engine::Json BuildRouteTemplate(const city::RouteData& route) {
+engine::Json BuildRouteTemplate(const city::MapData& map, const city::RouteData& route) {
   Json root = {{"name", LastPart(route.name)},
                {"components", Json::array({RouteComponent(route)})}};
   AddChild(root, Placed("SpawnPoint", route.spawn.pos, route.spawn.yaw));
   AddStops(root, route);
+  std::vector<std::string> problems;
+  police::AddPatrols(root, police::PatrolsOf(map, route, problems), route.AI_Traffic_Lights_On);
+  for (const std::string& p : problems) engine::Log::Warning("maps: " + map.name + ": " + p);
   return root;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The drive content of a map: "Routes/" templates (a `Route`, its "SpawnPoint" and its stop
-// placeholders), the demo driver's "RoutePaths/" data, "FreeRide/" spawn templates and the
-// "Multiplayer_Maps/" templates.
+// The drive content of a map: "Routes/" templates (a `Route`, its "SpawnPoint", its stop
+// placeholders and the patrols of the special cars it carries), the demo driver's "RoutePaths/"
+// data, "FreeRide/" spawn templates and the "Multiplayer_Maps/" templates.
 #include <string>
 
 #include "content/city/map_data.h"
@@ -9,7 +9,7 @@
 
 namespace content::maps {
 
-engine::Json BuildRouteTemplate(const city::RouteData& route);
+engine::Json BuildRouteTemplate(const city::MapData& map, const city::RouteData& route);
 // The lane-centre path of a route with its marks, as plain JSON data.
 engine::Json BuildRoutePath(const city::RouteData& route);
 engine::Json BuildFreeRideTemplate(const city::MapData& map, const city::FreeRideData& free_ride);

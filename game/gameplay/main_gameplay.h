@@ -123,6 +123,7 @@ class MainGameplay : public DriveControls, public DriveView, public DriveScore, 
   Vehicle* Bus() const override;
   bool Started() const override { return go; }
   int DriveXp() const override { return xp_points; }
+  bool Paused() const override { return paused; }
   bool OffersDoors(const StopZone& stop) const override;
   int StopsReached() const override { return current_bus_station; }
   std::optional<int> LegAllowance(int leg) const override;

@@ -14,6 +14,7 @@
 #include "content/maps/map_template.h"
 #include "content/maps/maps.h"
 #include "content/media/media.h"
+#include "content/police/police_writer.h"
 #include "engine/assets/asset_database.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -39,6 +40,7 @@ class MapsTest : public ::testing::Test {
     for (const auto& f : content::media::GenerateTextures(kSeed))
       out.WriteBinary(f.path, f.extension, f.bytes);
     content::WriteMaps(out, kSeed);
+    content::WritePoliceCars(out, kSeed);  // the special cars some routes start
     errors_ = out.errors();
     maps_ = city::GenerateAll(kSeed);
   }
