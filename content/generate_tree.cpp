@@ -12,7 +12,7 @@
 namespace content {
 
 void GenerateTree(ContentWriter& out, std::uint64_t seed) {
-  WriteScenes(out);
+  WriteScenes(out, seed);
   WriteDefaultSettings(out, seed);
   for (const auto& files : {media::GenerateSounds(seed), media::GenerateTextures(seed)})
     for (const auto& f : files) out.WriteBinary(f.path, f.extension, f.bytes);
