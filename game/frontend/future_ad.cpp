@@ -103,7 +103,7 @@ engine::Routine FutureAd::Download(std::string textUrl, std::string imageUrl) {
   engine::ServicesModule* services = engine::CurrentServices();
   if (!services) co_return;
   const Answer text = Fetch(services->http(), textUrl, kMaxTextBytes);
-  co_await engine::WaitUntil{[text] { return text->has_value(); }};
+  while (!text->has_value()) co_await engine::NextFrame{};
   // A network failure, an empty text or one without a comma: no promotion, nothing said.
   if (!(*text)->ok() || !TakeText((*text)->body)) co_return;
   if (imageUrl.empty()) co_return;
@@ -111,7 +111,7 @@ engine::Routine FutureAd::Download(std::string textUrl, std::string imageUrl) {
   services = engine::CurrentServices();
   if (!services) co_return;
   const Answer image = Fetch(services->http(), imageUrl, kMaxPictureBytes);
-  co_await engine::WaitUntil{[image] { return image->has_value(); }};
+  while (!image->has_value()) co_await engine::NextFrame{};
   const engine::HttpResponse& r = **image;
   if (!r.ok()) {
     engine::Log::Warning(std::string(kWho) + "the promotion picture did not arrive (" +
