@@ -5,6 +5,7 @@
 #include "content/maps/maps.h"
 #include "content/media/media.h"
 #include "content/pieces/pieces_writer.h"
+#include "content/posters/posters.h"
 #include "content/scenes.h"
 #include "content/scenes/main_menu_scene.h"
 #include "content/stops/stops_writer.h"
@@ -19,6 +20,7 @@ void GenerateTree(ContentWriter& out, std::uint64_t seed) {
   WritePieces(out, seed);
   WriteStops(out, seed);
   WriteBuses(out, seed);
+  posters::WritePosters(out, seed);
   // The menu lists the maps' routes, so it is written once the maps are.
   scenes::WriteMainMenuScene(out, WriteMaps(out, seed));
 }
