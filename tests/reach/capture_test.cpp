@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/input/input_module.h"
 #include "engine/render/camera.h"
 #include "engine/render/rendering.h"
 #include "engine/render/view_math.h"
@@ -215,6 +216,36 @@ TEST_F(CaptureTest, TheKeyAsksTheScreensCameraAndAddsTheCaptureWhereItIsMissing)
   camera->SetEnabled(false);
   EXPECT_EQ(game::CaptureKey::Request(2), nullptr);
   EXPECT_TRUE(log.Contains("no camera draws the screen"));
+}
+
+TEST_F(CaptureTest, F10AsksForACaptureInWhateverSceneRuns) {
+  auto& input = engine.AddModule<engine::InputModule>();
+  game::CreateCaptureKey(engine, 3);
+  Frame();
+  input.InjectKeyDown(engine::KeyCode::F10);
+  Frame();
+  input.InjectKeyUp(engine::KeyCode::F10);
+  Frame();  // taken up in this frame or the next, as the two components' order falls
+  EXPECT_TRUE(capture->takingScreenshot);
+  EXPECT_EQ(capture->scale, 3);
+  Frame(12);
+  EXPECT_EQ(TilesAskedFor().size(), 9u);
+
+  // The key's object outlives a scene change; the next scene's camera gets the capture.
+  engine.scenes().Add({"Next", nullptr, [](engine::Engine& e) {
+                         engine::Object& o = e.CreateObject("Next Camera");
+                         o.SetTag("MainCamera");
+                         o.AddComponent<engine::Camera>();
+                       }});
+  ASSERT_TRUE(engine.scenes().LoadScene("Next"));
+  Frame(2);
+  log.Clear();
+  input.InjectKeyDown(engine::KeyCode::F10);
+  Frame();
+  input.InjectKeyUp(engine::KeyCode::F10);
+  Frame(12);
+  EXPECT_EQ(TilesAskedFor().size(), 9u);
+  EXPECT_TRUE(log.Contains("of 'Next Camera'"));
 }
 
 TEST_F(CaptureTest, ContentErrorsAreSaidAndNothingStops) {
