@@ -6,7 +6,8 @@
 namespace app {
 
 void RegisterBuildList(engine::Engine& engine) {
-  for (const char* name : {"Startup", "Logo", "MainMenu", "LoadGameplay", "Gameplay"})
+  // The scene chain, then the staging scene for photographs, which only --scene reaches.
+  for (const char* name : {"Startup", "Logo", "MainMenu", "LoadGameplay", "Gameplay", "PhotoScene"})
     engine.scenes().Add(engine::SceneFromFile(name, std::string("Scenes/") + name));
 }
 

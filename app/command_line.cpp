@@ -15,6 +15,8 @@ namespace {
 
 // The exit code of a command line that cannot be run as given.
 constexpr int kUsageError = 2;
+// Tiles per side of a --screenshot-tiles capture at most (10 x 10 screens).
+constexpr long long kMaxTiles = 10;
 
 // "0 to 12", or "1 or more" without an upper end.
 std::string Span(long long min, std::optional<long long> max) {
@@ -131,6 +133,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->check(Seconds(true))
       ->needs(screenshot)
       ->type_name("S");
+  cli.add_option("--screenshot-tiles", out.screenshotTiles,
+                 "at the end of the run, capture the view as N x N tiles of the screen's size "
+                 "(screenshot_C_R.png in the data folder; kerbside-join-tiles joins them); F10 "
+                 "takes the same capture at any time")
+      ->check(Whole("tiles per side, " + Span(1, kMaxTiles), 1, kMaxTiles));
   cli.add_flag("--fixed-step", out.fixedStep,
                "with a window too, every frame is 1/60 s of game time and the run goes as fast "
                "as it can, so the same seed gives the same run and the same screenshots");

@@ -21,6 +21,8 @@ struct Options {
   std::string screenshot;  // save the last frame rendered here at exit
   // Save the screenshot at these moments of game time instead (numbered paths when several).
   std::vector<double> screenshotAt;
+  // A tiled capture of N x N tiles at the end of the run.
+  std::optional<int> screenshotTiles;
   bool fixedStep = false;  // with a window too: the fixed frame time of a headless run
   std::string record;      // write the player's input to this file
   std::string replay;      // drive with the input recorded in this file

@@ -18,6 +18,7 @@
 #include "app/screenshot_schedule.h"
 #include "app/stage_report.h"
 #include "app/start_camera.h"
+#include "app/tile_capture.h"
 #include "engine/assets/asset_database.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
   // A relative screenshot path is taken from where the command was given, not the data folder.
   if (!opts.screenshot.empty()) opts.screenshot = fs::absolute(opts.screenshot).string();
   app::ScreenshotSchedule shots(opts.screenshot, opts.screenshotAt);
+  app::TileCapture tiles(engine, opts.screenshotTiles, window != nullptr);
   std::optional<app::StartCamera> startCamera;
   if (opts.camera) startCamera.emplace(engine, *opts.camera);
 
@@ -229,6 +231,7 @@ int main(int argc, char** argv) {
   } else if (!opts.screenshot.empty()) {
     SaveScreenshot(renderer, opts.screenshot);
   }
+  tiles.TakeAtEnd();
   if (startCamera && startCamera->waiting())
     engine::Log::Warning("--camera: the drive's camera never became ready; the view is unchanged");
   int status = 0;

@@ -7,6 +7,7 @@
 #include "content/media/texture_catalog.h"
 #include "content/pieces/pieces_writer.h"
 #include "content/police/police_writer.h"
+#include "content/posters/posters.h"
 #include "content/scenes.h"
 #include "content/stops/stops_writer.h"
 #include "content/traffic/traffic_writer.h"
@@ -50,6 +51,17 @@ std::vector<std::string> CheckTree(const std::string& root) {
                          std::to_string(maps::kMapPictureWidth) + " x " +
                          std::to_string(maps::kMapPictureHeight));
     }
+  }
+  // The house adverts' posters, each at the size of its place on screen.
+  for (const posters::PosterFile& poster : posters::PosterFiles()) {
+    const auto picture = db.Load<engine::Texture>(poster.path);
+    if (!picture)
+      problems.push_back(poster.path + ": missing or invalid");
+    else if (picture->width() != poster.size.width || picture->height() != poster.size.height)
+      problems.push_back(poster.path + ": " + std::to_string(picture->width()) + " x " +
+                         std::to_string(picture->height()) + " pixels, expected " +
+                         std::to_string(poster.size.width) + " x " +
+                         std::to_string(poster.size.height));
   }
   for (const std::string& line : log.lines())
     if (line.rfind("[error]", 0) == 0) problems.push_back(line.substr(8));

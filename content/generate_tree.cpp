@@ -6,6 +6,7 @@
 #include "content/media/media.h"
 #include "content/pieces/pieces_writer.h"
 #include "content/police/police_writer.h"
+#include "content/posters/posters.h"
 #include "content/scenes.h"
 #include "content/scenes/main_menu_scene.h"
 #include "content/stops/stops_writer.h"
@@ -14,7 +15,7 @@
 namespace content {
 
 void GenerateTree(ContentWriter& out, std::uint64_t seed) {
-  WriteScenes(out);
+  WriteScenes(out, seed);
   WriteDefaultSettings(out, seed);
   for (const auto& files : {media::GenerateSounds(seed), media::GenerateTextures(seed)})
     for (const auto& f : files) out.WriteBinary(f.path, f.extension, f.bytes);
@@ -23,6 +24,7 @@ void GenerateTree(ContentWriter& out, std::uint64_t seed) {
   WriteBuses(out, seed);
   WriteTraffic(out);
   WritePoliceCars(out, seed);
+  posters::WritePosters(out, seed);
   // The menu lists the maps' routes, so it is written once the maps are.
   scenes::WriteMainMenuScene(out, WriteMaps(out, seed));
 }

@@ -2,6 +2,7 @@
 
 #include "content/scenes/gameplay_scene.h"
 #include "content/scenes/logo_scene.h"
+#include "content/scenes/photo_scene.h"
 #include "content/scenes/startup_scene.h"
 #include "engine/assets/object_template.h"
 
@@ -22,11 +23,12 @@ void WriteLoadGameplayScene(ContentWriter& out) {
 
 }  // namespace
 
-void WriteScenes(ContentWriter& out) {
+void WriteScenes(ContentWriter& out, std::uint64_t seed) {
   scenes::WriteStartupScene(out);
   scenes::WriteLogoScene(out);
   WriteLoadGameplayScene(out);
   scenes::WriteGameplayScene(out);
+  scenes::WritePhotoScene(out, seed);
 }
 
 }  // namespace content

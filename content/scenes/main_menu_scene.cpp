@@ -95,6 +95,12 @@ Json MainMenuScene(ContentWriter& out, const std::vector<MapSummary>& maps) {
   Json promotion = Object("FutureAd");
   AddComponent(promotion, {{"type", "FutureAd"}});
   objects.push_back(std::move(promotion));
+  // The social network's and the games service's callbacks reach the menu through these.
+  for (const char* listener : {"FacebookSNSListener", "GoogleGPGSListener"}) {
+    Json o = Object(listener);
+    AddComponent(o, {{"type", listener}, {"mainMenu", Ref(kMenu)}});
+    objects.push_back(std::move(o));
+  }
   for (Json& o : GarageBackdrop(out)) objects.push_back(std::move(o));
   objects.push_back(CanvasObject(maps));
   return {{"objects", std::move(objects)}};

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
+#include "engine/assets/asset_database.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/platform/screen.h"
 #include "engine/services/main_thread_queue.h"
 
@@ -69,17 +73,48 @@ std::shared_ptr<Texture> MakeHousePoster(int width, int height, Color top, Color
 HouseAdNetwork::HouseAdNetwork(Engine& engine, MainThreadQueue& queue, HouseAdSettings settings,
                                HouseAdOptions options)
     : AdNetworkBase(engine, queue), settings_(settings), options_(options), random_(options.seed) {
-  // One poster per format until the content generator makes the real ones.
-  const Color tops[kAdFormatCount] = {{0.95f, 0.75f, 0.1f, 1},
-                                      {0.1f, 0.45f, 0.85f, 1},
-                                      {0.2f, 0.7f, 0.3f, 1},
-                                      {0.15f, 0.15f, 0.15f, 1},
-                                      {0.8f, 0.25f, 0.2f, 1}};
+  LoadPosters();
   for (int i = 0; i < kAdFormatCount; ++i)
-    posters_[i] = MakeHousePoster(64, 64, tops[i], {0.05f, 0.05f, 0.1f, 1});
+    posters_[i] = library_[static_cast<int>(HousePosterKindOf(static_cast<AdFormat>(i)))].front();
 }
 
-AdLoadOutcome HouseAdNetwork::DecideLoad(AdFormat, const std::string&) {
+void HouseAdNetwork::LoadPosters() {
+  // Without an asset tree (a test's engine) the plain posters are all there is.
+  AssetDatabase* assets = engine().GetModule<AssetDatabase>();
+  const Color tops[kHousePosterKinds] = {
+      {0.15f, 0.15f, 0.15f, 1}, {0.8f, 0.25f, 0.2f, 1}, {0.1f, 0.45f, 0.85f, 1}};
+  std::vector<std::string> missing;
+  for (int k = 0; k < kHousePosterKinds; ++k) {
+    const auto kind = static_cast<HousePosterKind>(k);
+    for (int n = 0; assets && n < kHousePosters; ++n) {
+      const std::string path = HousePosterPath(kind, n);
+      if (!assets->Exists(path, typeid(Texture))) {
+        missing.push_back(path);
+        continue;
+      }
+      if (auto poster = assets->Load<Texture>(path)) library_[k].push_back(std::move(poster));
+    }
+    if (library_[k].empty())
+      library_[k].push_back(MakeHousePoster(64, 64, tops[k], {0.05f, 0.05f, 0.1f, 1}));
+  }
+  if (!missing.empty())
+    Log::Warning("house adverts: " + std::to_string(missing.size()) +
+                 " posters are missing from the asset tree (" + missing.front() +
+                 (missing.size() > 1 ? ", ..." : "") + "); plain ones stand in");
+}
+
+void HouseAdNetwork::NextPoster(AdFormat format) {
+  const int k = static_cast<int>(HousePosterKindOf(format));
+  const auto& posters = library_[k];
+  posters_[static_cast<int>(format)] = posters[static_cast<size_t>(next_[k]) % posters.size()];
+  ++next_[k];
+}
+
+void HouseAdNetwork::OnFullscreenOpened(const FullscreenAd& ad) {
+  NextPoster(ad.format);
+}
+
+AdLoadOutcome HouseAdNetwork::DecideLoad(AdFormat format, const std::string&) {
   AdLoadOutcome outcome;
   outcome.latencySeconds = settings_.loadLatencySeconds;
   const double draw = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
@@ -88,6 +123,8 @@ AdLoadOutcome HouseAdNetwork::DecideLoad(AdFormat, const std::string&) {
     outcome.networkName.clear();
     outcome.error = AdErrorCode::NoFill;
     outcome.message = "the house network has no advert for this request";
+  } else if (!IsFullscreen(format)) {
+    NextPoster(format);  // the banner or MREC that this load brings
   }
   return outcome;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The game's own advert network, run on the device: it fills load requests with posters of
-// the game at the fill rate and after the latency of the settings. A full-screen advert is
+// the game at the fill rate and after the latency of the settings. The posters come from the
+// asset tree (house_posters.h), the next one of its kind for each banner or MREC loaded and
+// each full-screen advert opened; a poster missing from the tree is named in a warning and a
+// plain one stands in. A full-screen advert is
 // drawn over the game with a countdown and a close button: app-open and interstitial
 // adverts can be closed once their countdown has run out; a rewarded advert can be closed
 // at any time and grants its reward only when its countdown has run out. The banner and
@@ -16,6 +19,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/services/ad_network_base.h"
+#include "engine/services/house_posters.h"
 #include "engine/services/settings.h"
 
 namespace engine {
@@ -66,15 +70,22 @@ class HouseAdNetwork : public AdNetworkBase {
  protected:
   AdLoadOutcome DecideLoad(AdFormat format, const std::string& adUnitId) override;
   bool AcceptsSdkKey(const std::string& key) const override { return IsValidAdSdkKey(key); }
+  void OnFullscreenOpened(const FullscreenAd& ad) override;
 
  private:
   double Duration(AdFormat format) const;
   double SecondsLeft() const;
+  // The posters of every kind from the asset tree, plain ones where they are missing.
+  void LoadPosters();
+  // Hands out the next poster of the format's kind as that format's advert.
+  void NextPoster(AdFormat format);
 
   HouseAdSettings settings_;
   HouseAdOptions options_;
   std::mt19937_64 random_;
-  std::shared_ptr<Texture> posters_[kAdFormatCount];
+  std::vector<std::shared_ptr<Texture>> library_[kHousePosterKinds];
+  int next_[kHousePosterKinds] = {};
+  std::shared_ptr<Texture> posters_[kAdFormatCount];  // what each format's advert shows
   double now_ = 0;
 };
 

@@ -83,12 +83,14 @@ void HouseAdScreen::Awake() {
   UiTexture& poster = AddWidget<UiTexture>(posterButton.object(), "Picture");
   Stretch(poster);
   poster_ = &poster;
-  UiLabel& caption = AddWidget<UiLabel>(posterButton.object(), "Caption");
-  Stretch(caption, 24);
-  caption.fontSize = 44;
+  // The poster carries its own line; what the advert asks of the player goes under it.
+  UiLabel& caption = AddWidget<UiLabel>(cover.object(), "Caption");
+  caption.pivot = {0.5f, 0};
+  caption.offset = {0, posterButton.size.y / 2 + 18};
+  caption.size = {1100, 56};
+  caption.fontSize = 32;
   caption.bold = true;
   caption.shadow = true;
-  caption.wrap = true;
   caption_ = &caption;
 
   UiLabel& countdown = AddWidget<UiLabel>(cover.object(), "Countdown");
