@@ -1,7 +1,6 @@
 #include "game/gameplay/main_gameplay.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/run_state.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
@@ -31,15 +30,6 @@
 namespace game {
 
 KB_COMPONENT(MainGameplay)
-
-bool MainGameplay::paused = false;
-
-namespace {
-void ForgetPause() {
-  MainGameplay::paused = false;
-}
-}  // namespace
-KB_RUN_STATE(ForgetPause)
 
 // The controller's work is split by concern: main_gameplay_setup.cpp (building the drive,
 // weather, device range, panels), main_gameplay_loop.cpp (the per-frame drive),

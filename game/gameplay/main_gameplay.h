@@ -19,6 +19,7 @@
 #include "game/gameplay/drive_hud.h"
 #include "game/gameplay/drive_score.h"
 #include "game/gameplay/drive_view.h"
+#include "game/profile/drive_pause.h"
 
 namespace engine {
 class AudioSource;
@@ -41,8 +42,9 @@ class MainGameplay : public DriveControls, public DriveView, public DriveScore, 
  public:
   using ObjRef = engine::Ref<engine::Object>;
 
-  // True while the drive is paused; traffic, police and crossings read it.
-  static bool paused;
+  // True while the drive is paused; traffic, police and crossings read it (as DrivePause::on,
+  // the same flag, from below this library).
+  static inline bool& paused = DrivePause::on;
 
   // False in fixture scenes that wire a bus by hand: the controller then builds nothing at
   // creation (no map, route, bus or weather) and only runs the drive.
