@@ -42,11 +42,13 @@ constexpr double kLifetimeCheck = 3;     // seconds between lifetime checks
 constexpr float kRemoveBeyond = 120;     // metres from the player, out of sight
 constexpr double kBlinkCycle = 0.75, kBlinkDark = 0.35;
 constexpr float kComDrop = 0.4f;
-// A car that has not moved kStillMetres in kGiveUpSeconds, without a signal to wait for,
-// gives its place up when no one sees it go or when the bus is what holds it; a car held
-// in plain view by anything else (a jam inside a junction) after kGiveUpInView.
+// A car that has not moved kStillMetres in kGiveUpSeconds, with no signal to wait for ahead
+// of it or of the queue it stands in, gives its place up when no one sees it go or when the
+// bus is what holds it; a car held in plain view by anything else (cars jammed across each
+// other in a junction) after kGiveUpInView. kQueueLook cars ahead are looked along.
 constexpr float kStillMetres = 1;
-constexpr double kGiveUpSeconds = 25, kGiveUpInView = 60;
+constexpr double kGiveUpSeconds = 15, kGiveUpInView = 30;
+constexpr int kQueueLook = 12;
 
 float Speed(const Vec3& v) {
   return glm::length(v);
@@ -186,7 +188,9 @@ void AI_Car::FixedUpdate() {
   NavigateTowardsWaypoint();
   if (!go) return;  // the path ended here
 
-  if (!avoidObs) transform().Rotate({0, inputSteer * (highway ? kHighwayYaw : 1.0f), 0});
+  // A turn of zero would still mark the car and all its parts moved.
+  if (!avoidObs && inputSteer != 0)
+    transform().Rotate({0, inputSteer * (highway ? kHighwayYaw : 1.0f), 0});
 
   if (obstacle || obstacleL || obstacleR) {
     if (highway) body->SetVelocity(body->velocity() * (1 - Clamp01(dt)));
@@ -196,9 +200,9 @@ void AI_Car::FixedUpdate() {
                    engine::ForceMode::Acceleration);
   }
 
-  const engine::Object* p = player.get();
   const float spin = Speed(body->velocity()) * kWheelSpin;
-  if (p) {
+  if (spin == 0) return;
+  if (const engine::Object* p = player.get()) {
     const Vec3 d = p->transform().position() - transform().position();
     if (glm::dot(d, d) < kWheelsSeenWithin * kWheelsSeenWithin) {
       Spin(wheel_fl, spin);
@@ -280,7 +284,6 @@ void AI_Car::NavigateTowardsWaypoint() {
 
 bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& flag) {
   const engine::Object* o = from.get();
-  engine::RaycastHit hit;
   if (!o || !world_) {
     flag = false;
     return false;
@@ -288,6 +291,15 @@ bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& fla
   const engine::Transform& t = o->transform();
   const auto found = world_->Raycast(t.position(), t.forward(), kRayLength, myLayerMask,
                                      engine::QueryTriggers::Ignore);
+  if (found && found->collider) {
+    // What stands ahead, for the give-up rule: the bus, or another car (and what that one
+    // waits for).
+    engine::Object& other = found->collider->object();
+    if (engine::Object* p = player.get(); p && &other.transform().root() == &p->transform().root())
+      blocked_by_player_ = true;
+    else if (!ahead_)
+      if (AI_Car* car = other.GetComponentInParent<AI_Car>(); car && car != this) ahead_ = car;
+  }
   if (!found || !moving) {
     flag = false;
     return false;
@@ -295,8 +307,6 @@ bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& fla
   flag = true;
   engine::RigidBody& body = *body_;
   body.SetVelocity(body.velocity() * (1 - Clamp01(kRayBrakeRate * engine::Time::deltaTime())));
-  if (engine::Object* p = player.get(); p && found->collider)
-    if (&found->collider->transform().root() == &p->transform().root()) blocked_by_player_ = true;
   return true;
 }
 
@@ -304,10 +314,20 @@ void AI_Car::CheckInFront() {
   const engine::RigidBody* body = body_.get();
   const bool moving = body && Speed(body->velocity()) > 0;
   blocked_by_player_ = false;
+  ahead_ = nullptr;
   Ray(ray_F, moving, obstacle);
   Ray(ray_FL, moving, obstacleL);
   Ray(ray_FR, moving, obstacleR);
   StopLights(obstacle || obstacleL || obstacleR);
+}
+
+bool AI_Car::Queued() const {
+  // A jam whose cars see each other round a junction has no signal at its head: the walk
+  // ends where it started, or after kQueueLook cars.
+  const AI_Car* c = ahead_.get();
+  for (int i = 0; i < kQueueLook && c && c != this; ++i, c = c->ahead_.get())
+    if (c->WaitingForSignal()) return true;
+  return false;
 }
 
 bool AI_Car::WaitingForSignal() const {
@@ -353,7 +373,7 @@ void AI_Car::LateUpdate() {
     return;
   }
   const Vec3 moved = here - still_at_;
-  if (WaitingForSignal() || glm::dot(moved, moved) > kStillMetres * kStillMetres) {
+  if (WaitingForSignal() || Queued() || glm::dot(moved, moved) > kStillMetres * kStillMetres) {
     still_since_ = now;
     still_at_ = here;
     return;

@@ -360,14 +360,15 @@ TEST_F(CarLifetime, AnUnseenFarCarGoesAtItsFirstCheck) {
   EXPECT_EQ(spawner->totalCars, 0);
 }
 
-// A car that cannot move gives its place up: when the bus holds it, after 25 s, seen or not;
-// held by anything else, after 25 s out of sight or 60 s in view. A car that waits at a red
-// light keeps its place however long.
+// A car that cannot move gives its place up: when the bus holds it, after 15 s, seen or not;
+// held by anything else, after 15 s out of sight or 30 s in view. A car that waits at a red
+// light, or in the queue behind one that does, keeps its place however long.
+enum class Ahead { Bus, BrokenDownCar, RedLight, QueueAtRed };
+
 struct Stuck {
   const char* name;
-  bool busAhead;
+  Ahead ahead;
   bool seen;
-  bool red;
   double keptFor;  // seconds it must still be there
   double goneBy;   // seconds by which it must have gone (0: never)
 };
@@ -378,23 +379,34 @@ TEST_P(StuckCar, GivesUpItsPlaceOnlyWhenNothingIsToBeWaitedFor) {
   const Stuck c = GetParam();
   rig.Camera({0, 5, 0}, c.seen ? Vec3(0, 0, 250) : Vec3(0, 5, -100));
   bus->transform().SetPosition({0, 0, 150});  // within 120 m: never removed for distance
-  Object* blocker = nullptr;
-  if (c.busAhead) {
-    bus->transform().SetPosition({0, 0, 250});
-  } else if (!c.red) {
-    blocker = &BuildCar(rig.engine, "broken down");
-    blocker->transform().SetPosition({0, 0, 250});
-    blocker->GetComponent<engine::RigidBody>()->SetKinematic(true);
-  } else {
-    Zone(rig.engine, "Head", 240).AddComponent<game::SemaforPart>().SetRed();
+  switch (c.ahead) {
+    case Ahead::Bus:
+      bus->transform().SetPosition({0, 0, 250});
+      break;
+    case Ahead::BrokenDownCar: {
+      Object& blocker = BuildCar(rig.engine, "broken down");
+      blocker.transform().SetPosition({0, 0, 250});
+      blocker.GetComponent<engine::RigidBody>()->SetKinematic(true);
+      break;
+    }
+    case Ahead::RedLight:
+    case Ahead::QueueAtRed:
+      Zone(rig.engine, "Head", 240).AddComponent<game::SemaforPart>().SetRed();
+      break;
   }
-  game::AI_Car& car = Start(0);
+  game::AI_Car* leader = c.ahead == Ahead::QueueAtRed ? &Start(3, "traffic1") : nullptr;
+  game::AI_Car& car = Start(0, "traffic2");
   const double start = rig.Now();
   rig.Run(c.keptFor);
   EXPECT_TRUE(car.go) << "gone after " << rig.Now() - start << " s";
+  if (leader) {
+    EXPECT_TRUE(leader->go);
+    EXPECT_LT(Speed(car), 0.05f);
+    EXPECT_LT(Z(car), Z(*leader) - kCarLength);
+  }
   if (c.goneBy > 0) {
     ASSERT_TRUE(rig.RunUntil([&] { return !car.go; }, c.goneBy - c.keptFor));
-    EXPECT_EQ(spawner->totalCars, 0);
+    EXPECT_EQ(spawner->totalCars, leader ? 1 : 0);
   } else {
     rig.Run(60);
     EXPECT_TRUE(car.go);
@@ -403,11 +415,13 @@ TEST_P(StuckCar, GivesUpItsPlaceOnlyWhenNothingIsToBeWaitedFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StuckCar,
-    ::testing::Values(Stuck{"behind_the_bus_in_view", true, true, false, 25, 35},
-                      Stuck{"behind_a_car_out_of_sight", false, false, false, 25, 35},
-                      Stuck{"behind_a_car_in_view", false, true, false, 55, 70},
-                      Stuck{"at_red_in_view", false, true, true, 60, 0},
-                      Stuck{"at_red_out_of_sight", false, false, true, 60, 0}),
+    ::testing::Values(Stuck{"behind_the_bus_in_view", Ahead::Bus, true, 15, 25},
+                      Stuck{"behind_a_car_out_of_sight", Ahead::BrokenDownCar, false, 15, 25},
+                      Stuck{"behind_a_car_in_view", Ahead::BrokenDownCar, true, 30, 40},
+                      Stuck{"at_red_in_view", Ahead::RedLight, true, 60, 0},
+                      Stuck{"at_red_out_of_sight", Ahead::RedLight, false, 60, 0},
+                      Stuck{"queued_at_red_in_view", Ahead::QueueAtRed, true, 60, 0},
+                      Stuck{"queued_at_red_out_of_sight", Ahead::QueueAtRed, false, 60, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,10 +67,10 @@ TEST(Spawner, TheStartFillsTheNearRingAndTheFirstSweepTheWindow) {
   Object& far = BuildContainer(rig.engine, Straight({30, 0, 120}, 4, 16), true);
   game::AI_Traffic& emptyWindow = rig.Spawner(near, bus, 1000, 2000, 10);
   EXPECT_GT(emptyWindow.totalCars, 0) << "the near ring was not filled";
-  for (const auto& w : emptyWindow.waypoints)
-    for (game::AI_Car* car : rig.engine.FindObjectsOfType<game::AI_Car>())
-      if (glm::length(car->transform().position() - w->transform().position()) < 0.5f)
-        EXPECT_LT(glm::length(w->transform().position()), 50.0f);
+  for (const game::AI_Car* car : rig.engine.FindObjectsOfType<game::AI_Car>()) {
+    EXPECT_GT(glm::length(car->transform().position()), 15.0f);
+    EXPECT_LT(glm::length(car->transform().position()), 50.0f);
+  }
   game::AI_Traffic& window = rig.Spawner(far, bus, 100, 250, 10);
   EXPECT_GT(window.totalCars, 0) << "the first sweep did not run at once";
 }

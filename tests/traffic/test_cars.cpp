@@ -66,9 +66,10 @@ Object& BuildCar(engine::Engine& e, const std::string& name) {
   ai.main_renderer = &paint;
   ai.car_color = &paint;
   const float nose = kCarLength / 2 + 0.1f;
+  // The corner rays splay a little, to no more than the car's own lane 6 m on.
   ai.ray_F = &Child(car, "ray_F", {0, 0.7f, nose});
-  ai.ray_FL = &Child(car, "ray_FL", {-0.7f, 0.7f, nose}, -20);
-  ai.ray_FR = &Child(car, "ray_FR", {0.7f, 0.7f, nose}, 20);
+  ai.ray_FL = &Child(car, "ray_FL", {-0.6f, 0.7f, nose}, -8);
+  ai.ray_FR = &Child(car, "ray_FR", {0.6f, 0.7f, nose}, 8);
   ai.myLayerMask =
       engine::LayerBit(game::layers::kPlayerBus) | engine::LayerBit(game::layers::kRemoteBus) |
       engine::LayerBit(game::layers::kTraffic) | engine::LayerBit(game::layers::kTrains);
@@ -94,7 +95,8 @@ engine::SpawnPool& BuildTrafficPool(engine::Engine& e, int preload, bool persist
   if (persistent) e.DontDestroyOnLoad(holder);
   auto& pool = holder.AddComponent<engine::SpawnPool>(std::string(game::AI_Traffic::kPool));
   for (int i = 0; i < game::AI_Traffic::kModels; ++i) {
-    const std::string name = "traffic" + std::to_string(i);
+    std::string name = "traffic";
+    name += std::to_string(i);
     pool.AddTemplate(
         name, [name](engine::Engine& en) { return &BuildCar(en, name); }, preload);
   }
@@ -109,7 +111,10 @@ Object& BuildContainer(engine::Engine& e, const std::vector<Vec3>& points, bool 
   settings.max_cars = max_cars;
   settings.Highway = highway;
   for (size_t i = 0; i < points.size(); ++i) {
-    Object& w = e.CreateObject("w" + std::to_string(i), &c.transform());
+    // Built by appending: GCC 12 misreads "w" + std::to_string(i) as an overlapping copy.
+    std::string name = "w";
+    name += std::to_string(i);
+    Object& w = e.CreateObject(name, &c.transform());
     w.transform().SetPosition(points[i]);
   }
   return c;
