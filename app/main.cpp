@@ -242,7 +242,8 @@ int main(int argc, char** argv) {
   if (demo) {
     if (demo->finished()) {
       std::printf("%s\n", demo->ResultLine().c_str());
-      if (const std::string menu = demo->MenuLine(); !menu.empty()) std::printf("%s\n", menu.c_str());
+      if (const std::string menu = demo->MenuLine(); !menu.empty())
+        std::printf("%s\n", menu.c_str());
       // A driver that gave up did not show the drive working: not a success.
       if (demo->gaveUp()) status = 3;
     } else {
@@ -270,6 +271,7 @@ int main(int argc, char** argv) {
         stats.frames, stats.wallSeconds, avgMs, stats.worstFrameMs, rate);
     for (const std::string& line : app::StageReport(engine.stageTimes()))
       std::printf("%s\n", line.c_str());
+    std::printf("%s\n", app::TrafficLine(game::AI_Traffic::RunTotals()).c_str());
   }
   std::fflush(stdout);
   return status;

@@ -19,4 +19,11 @@ std::vector<std::string> StageReport(const engine::FrameStageTimes& t) {
   return lines;
 }
 
+std::string TrafficLine(const game::AI_Traffic::Totals& totals) {
+  char line[96];
+  std::snprintf(line, sizeof line, "traffic: on_road=%d spawned=%d returned=%d", totals.on_road,
+                totals.spawned, totals.returned);
+  return line;
+}
+
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "content/city/city.h"
 #include "content/city/geometry.h"
 #include "content/scenes/scene_json.h"
+#include "content/traffic/traffic_writer.h"
 #include "engine/assets/object_template.h"
 
 namespace content::scenes {
@@ -106,6 +107,11 @@ Json PhotoScene(const city::MapData& map) {
   objects.push_back(MainLoaderObject());
   objects.push_back(Sun());
   objects.push_back(TrafficPoint(at));
+  // The city's traffic cars, as in a drive.
+  Json pool = Object("TrafficPool");
+  AddComponent(pool, {{"type", "SpawnPool"}, {"poolName", "Traffic"},
+                      {"templates", TrafficPoolTemplates()}});
+  objects.push_back(std::move(pool));
   objects.push_back(Camera(at));
   return {{"objects", std::move(objects)}};
 }

@@ -165,6 +165,12 @@ bool RayBox(const btTransform& box, const btVector3& halfExtents, const btVector
   return true;
 }
 
+bool OnlyBoxes(const btCompoundShape& compound) {
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  return true;
+}
+
 bool Direction(const Vec3& direction, float maxDistance, Vec3& unit, float& length) {
   const float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
@@ -205,6 +211,25 @@ void WorldImpl::CastRay(const btVector3& from, const btVector3& to,
           f < cb.m_closestHitFraction) {
         btCollisionWorld::LocalRayResult r(a.object, nullptr, n, f);
         cb.addSingleResult(r, true);
+      }
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+               OnlyBoxes(*static_cast<const btCompoundShape*>(shape))) {
+      // A body made of boxes (a car, a crate) is hit box by box, as a placed box is: the
+      // general convex cast costs several times as much.
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        btScalar f;
+        btVector3 n;
+        const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+        if (RayBox(t * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), from, to, f,
+                   n) &&
+            f < cb.m_closestHitFraction) {
+          btCollisionWorld::LocalShapeInfo child;
+          child.m_shapePart = -1;
+          child.m_triangleIndex = i;
+          btCollisionWorld::LocalRayResult r(a.object, &child, n, f);
+          cb.addSingleResult(r, true);
+        }
       }
     } else {
       btCollisionWorld::rayTestSingle(fromT, toT, a.object, shape, t, cb);

@@ -21,6 +21,7 @@
 #include "game/gameplay/drive_view.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/route.h"
+#include "game/names/layers.h"
 #include "game/profile/level.h"
 #include "game/traffic/semafor.h"
 #include "game/traffic/semafor_part.h"
@@ -49,6 +50,20 @@ constexpr double kStuckSeconds = 150.0;  // no progress along the route for this
 constexpr double kDoorsTimeout = 90.0;
 constexpr double kEndPanelTimeout = 15.0;
 constexpr double kBlockedSeconds = 40.0;  // held by one obstacle this long: edge past it
+// The lane ahead is swept from this far inside the bus's front, so that a car close in front
+// is still met (a sweep does not report what it starts in), and this much wider than the
+// bus's half width.
+constexpr float kSweepFromInside = 1.0f;
+constexpr float kSweepMargin = 0.5f;
+// A moving car whose centre will come this much closer to the path than half a car's width
+// beyond the bus's side, within a second and a half, is taken as in the lane; cars up to
+// kCrossingLook metres beside the stretch swept are looked at.
+constexpr float kCarHalfWidth = 1.2f;
+constexpr float kCrossingLook = 15.0f;
+// How far ahead of the nose, along the bus's own heading, is looked at: a second's drive and
+// a few metres (no further, or a bus about to turn would stop for what stands straight on).
+constexpr float kNoseLook = 3.0f;
+constexpr float kNoseSeconds = 1.0f;
 constexpr double kEdgePastSeconds = 8.0;
 // Seconds between sweeps of the lane ahead (every fourth frame at 60 Hz). What a sweep found
 // is at most three frames old: under a metre at town speed, well inside kObstacleGap.
@@ -56,6 +71,16 @@ constexpr double kSweepInterval = 0.06;
 
 double Now() {
   return engine::Time::time();
+}
+
+// What may stand in the lane and move: every layer but the ground, the still scenery and the
+// bus's own.
+engine::LayerMask MovingThings(int busLayer) {
+  engine::LayerMask still = engine::LayerBit(busLayer);
+  for (const int l : {layers::kGround, layers::kTrees, layers::kStreetFurniture,
+                      layers::kTallFurniture, layers::kBuildings})
+    still |= engine::LayerBit(l);
+  return engine::kDefaultRaycastLayers & ~still;
 }
 
 }  // namespace
@@ -113,6 +138,7 @@ bool DemoDriver::FindScene() {
   path_ = std::make_unique<RoutePath>(std::move(*path));
   pilot_ = std::make_unique<DemoPilot>(*path_);
   frontReach_ = FrontReach(*drive_->Controller());
+  halfWidth_ = BodyOfBus(*drive_->Controller()).halfWidth;
   engine::Object& bus = drive_->Controller()->object();
   touches_ = bus.GetComponent<BusTouchLog>();
   if (!touches_) touches_ = &bus.AddComponent<BusTouchLog>();
@@ -292,9 +318,10 @@ float DemoDriver::RestPoint(float speed) {
   const double now = Now();
   if (now >= ignoreObstaclesUntil_) {
     if (const auto hit = ObstacleAhead(s, speed)) {
-      rest = std::min(rest, *hit - frontReach_ - kObstacleGap);
+      rest = std::min(rest, hit->s - frontReach_ - kObstacleGap);
       if (obstacleSince_ < 0) obstacleSince_ = now;
-      if (now - obstacleSince_ > kBlockedSeconds && speed < kAtRestSpeed) {
+      // A car of the traffic is waited for, however long: it moves on, or gives its place up.
+      if (!hit->traffic && now - obstacleSince_ > kBlockedSeconds && speed < kAtRestSpeed) {
         engine::Log::Warning("demo driver: blocked for " + std::to_string(int(kBlockedSeconds)) +
                              " s by something that does not move; edging past it");
         ignoreObstaclesUntil_ = now + kEdgePastSeconds;
@@ -308,16 +335,31 @@ float DemoDriver::RestPoint(float speed) {
   return rest;
 }
 
-std::optional<float> DemoDriver::ObstacleAhead(float s, float speed) {
+std::optional<RoadObstacle> DemoDriver::ObstacleAhead(float s, float speed) {
   const double now = Now();
   if (lastSweep_ >= 0 && now >= lastSweep_ && now - lastSweep_ < kSweepInterval) return obstacleAt_;
   lastSweep_ = now;
   const float v = std::max(speed, 0.0f);
-  const float from = s + frontReach_ + 0.3f;
-  const float to = from + std::max(15.0f, v * v / (2 * pilot_->tuning().planDecel) + 12.0f);
+  const float from = s + frontReach_ - kSweepFromInside;
+  const float to =
+      s + frontReach_ + 0.3f + std::max(15.0f, v * v / (2 * pilot_->tuning().planDecel) + 12.0f);
   engine::Object& bus = drive_->Controller()->object();
-  const engine::LayerMask layers = engine::kDefaultRaycastLayers & ~engine::LayerBit(bus.layer());
-  obstacleAt_ = FirstObstacle(pilot_->follower(), bus.transform().root(), layers, from, to);
+  const PathFollower& f = pilot_->follower();
+  const engine::LayerMask movers = MovingThings(bus.layer());
+  obstacleAt_ =
+      FirstObstacle(f, bus.transform().root(), movers, from, to, halfWidth_ + kSweepMargin);
+  // A car about to cross the lane or cut into it counts where it will come in.
+  const float mid = 0.5f * (from + to);
+  const auto crossing =
+      CrossingAhead(f, bus.transform().root(), movers, from, to, halfWidth_ + kCarHalfWidth,
+                    f.PointAt(mid), 0.5f * (to - from) + kCrossingLook);
+  if (crossing && (!obstacleAt_ || crossing->s < obstacleAt_->s)) obstacleAt_ = crossing;
+  // Right in front of the nose, which swings out of the lane in a turn.
+  if (const auto nose = NoseObstacle(bus.transform(), frontReach_, halfWidth_,
+                                     kNoseLook + v * kNoseSeconds, movers)) {
+    const float at = s + frontReach_ + nose->s;
+    if (!obstacleAt_ || at < obstacleAt_->s) obstacleAt_ = RoadObstacle{at, nose->traffic};
+  }
   return obstacleAt_;
 }
 

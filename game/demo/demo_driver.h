@@ -71,7 +71,7 @@ class DemoDriver : public engine::Component {
   void StopStep();
   void EndStep();
   float RestPoint(float speed);
-  std::optional<float> ObstacleAhead(float s, float speed);
+  std::optional<RoadObstacle> ObstacleAhead(float s, float speed);
   float LightRestPoint(const Light& light, float speed) const;
   // Seconds the bus needs from s to reach `to`, speeding up from `speed` to what the bends allow.
   float SecondsTo(float to, float speed) const;
@@ -113,9 +113,10 @@ class DemoDriver : public engine::Component {
   // The last sweep of the lane ahead and what it found (s along the path), kept for a few
   // frames: sphere casts are the dearest part of a driving step.
   double lastSweep_ = -1;
-  std::optional<float> obstacleAt_;
+  std::optional<RoadObstacle> obstacleAt_;
   float bestS_ = 0;
   float frontReach_ = 6;
+  float halfWidth_ = 1.3f;
   bool gasHeld_ = false, brakeHeld_ = false;
   int steerHeld_ = 0;  // buttons steering: -1 left, 1 right
   bool tiltSet_ = false;

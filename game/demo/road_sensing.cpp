@@ -86,9 +86,9 @@ std::vector<BoxSpan> BodySpansInBox(const PathFollower& path, const engine::BoxC
   return spans;
 }
 
-std::optional<float> FirstObstacle(const PathFollower& path, engine::Transform& busRoot,
-                                   engine::LayerMask layers, float from, float to, float radius,
-                                   float height) {
+std::optional<RoadObstacle> FirstObstacle(const PathFollower& path, engine::Transform& busRoot,
+                                          engine::LayerMask layers, float from, float to,
+                                          float radius, float height) {
   const engine::Vec3 up{0, height, 0};
   for (float a = from; a < to; a += kSweepPiece) {
     const float b = std::min(to, a + kSweepPiece);
@@ -101,9 +101,66 @@ std::optional<float> FirstObstacle(const PathFollower& path, engine::Transform& 
     // Static things (a kerb, a wall at a corner) are the road's, not traffic.
     if (!hit || !hit->collider || !hit->rigidbody) continue;
     if (&hit->collider->transform().root() == &busRoot) continue;
-    return a + hit->distance;
+    return RoadObstacle{a + hit->distance, hit->collider->CompareTag("Traffic")};
   }
   return std::nullopt;
+}
+
+std::optional<RoadObstacle> NoseObstacle(const engine::Transform& bus, float frontReach,
+                                         float halfWidth, float length, engine::LayerMask layers) {
+  constexpr float kRadius = 0.7f, kInside = 1.0f, kHeight = 1.3f;
+  const engine::Vec3 forward = bus.forward();
+  const engine::Vec3 right = bus.right();
+  const engine::Vec3 nose = bus.position() + forward * (frontReach - kInside) + bus.up() * kHeight;
+  const engine::Transform& root = const_cast<engine::Transform&>(bus).root();
+  const float side = std::max(0.0f, halfWidth - kRadius + 0.2f);
+  std::optional<RoadObstacle> nearest;
+  for (const float x : {-side, 0.0f, side}) {
+    const auto hit =
+        engine::Physics::SphereCast(nose + right * x, kRadius, forward, length + kInside, layers,
+                                    engine::QueryTriggers::Ignore);
+    if (!hit || !hit->collider || !hit->rigidbody) continue;
+    if (&hit->collider->transform().root() == &root) continue;
+    const float ahead = std::max(0.0f, hit->distance - kInside);
+    if (!nearest || ahead < nearest->s)
+      nearest = RoadObstacle{ahead, hit->collider->CompareTag("Traffic")};
+  }
+  return nearest;
+}
+
+std::optional<RoadObstacle> CrossingAhead(const PathFollower& path, engine::Transform& busRoot,
+                                          engine::LayerMask layers, float from, float to,
+                                          float reach, const engine::Vec3& centre, float around,
+                                          float horizon) {
+  constexpr float kMoving = 0.5f;  // m/s
+  constexpr float kLook = 0.5f;    // seconds between looks ahead
+  constexpr float kAlong = 1.0f;   // metres between the path points looked at
+  std::optional<RoadObstacle> nearest;
+  const std::vector<engine::Collider*> near =
+      engine::Physics::OverlapSphere(centre, around, layers, engine::QueryTriggers::Ignore);
+  for (const engine::Collider* c : near) {
+    const engine::RigidBody* body = c ? c->attachedRigidbody() : nullptr;
+    if (!body || &c->transform().root() == &busRoot) continue;
+    const engine::Vec3 v = Flat(body->velocity());
+    if (glm::length(v) < kMoving) continue;
+    const engine::Vec3 p = Flat(body->worldCenterOfMass());
+    for (float t = kLook; t <= horizon + 1e-4f; t += kLook) {
+      const engine::Vec3 q = p + v * t;
+      float bestS = 0, best = reach;
+      for (float x = from; x <= to; x += kAlong) {
+        const float d = glm::length(Flat(path.PointAt(x)) - q);
+        if (d < best) {
+          best = d;
+          bestS = x;
+        }
+      }
+      if (best < reach) {
+        if (!nearest || bestS < nearest->s) nearest = RoadObstacle{bestS, c->CompareTag("Traffic")};
+        break;
+      }
+    }
+  }
+  return nearest;
 }
 
 }  // namespace game

@@ -44,11 +44,37 @@ struct BoxSpan {
 std::vector<BoxSpan> BodySpansInBox(const PathFollower& path, const engine::BoxCollider& box,
                                     const BodyExtent& body);
 
-// The distance along the path of the nearest solid collider with a rigid body on `layers`,
-// other than the bus's own (anything under `busRoot`), met by a sphere of `radius` swept
-// along the path from s `from` to s `to` at `height` above it; nothing when the lane is clear.
-std::optional<float> FirstObstacle(const PathFollower& path, engine::Transform& busRoot,
-                                   engine::LayerMask layers, float from, float to,
-                                   float radius = 1.0f, float height = 1.3f);
+// What a sweep of the lane met: where along the path (s), and whether it is a car of the
+// city's traffic (tagged "Traffic"), which moves on by itself in its own time.
+struct RoadObstacle {
+  float s = 0;
+  bool traffic = false;
+};
+
+// The nearest solid collider with a rigid body on `layers`, other than the bus's own
+// (anything under `busRoot`), met by a sphere of `radius` swept along the path from s `from`
+// to s `to` at `height` above it; nothing when the lane is clear. `layers` should leave out
+// the ground and the still scenery, or a kerb or a wall met first hides a car behind it.
+std::optional<RoadObstacle> FirstObstacle(const PathFollower& path, engine::Transform& busRoot,
+                                          engine::LayerMask layers, float from, float to,
+                                          float radius = 1.0f, float height = 1.3f);
+
+// What stands right in front of the bus's nose, whichever way the path goes: the nearest
+// solid collider with a rigid body on `layers` (not the bus's own) met by three spheres swept
+// `length` metres along the bus's heading from just inside its front, across its width.
+// The bus's front swings out of its lane in a turn; this is where it is going next. The
+// obstacle's s is its distance ahead of the front.
+std::optional<RoadObstacle> NoseObstacle(const engine::Transform& bus, float frontReach,
+                                         float halfWidth, float length, engine::LayerMask layers);
+
+// The nearest place along the path between s `from` and `to` that a moving body on `layers`
+// (not the bus's own) reaches within `horizon` seconds if it goes on as it moves now, looked
+// at every half second: a car crossing the lane or cutting into it ahead of the bus. A body
+// counts when its centre comes closer to the path than `reach`; one that stands is left to
+// the lane sweep. Bodies within `around` metres of `centre` are looked at.
+std::optional<RoadObstacle> CrossingAhead(const PathFollower& path, engine::Transform& busRoot,
+                                          engine::LayerMask layers, float from, float to,
+                                          float reach, const engine::Vec3& centre, float around,
+                                          float horizon = 1.5f);
 
 }  // namespace game

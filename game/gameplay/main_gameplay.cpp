@@ -31,8 +31,6 @@ namespace game {
 
 KB_COMPONENT(MainGameplay)
 
-bool& MainGameplay::paused = DrivePause::paused;
-
 // The controller's work is split by concern: main_gameplay_setup.cpp (building the drive,
 // weather, device range, panels), main_gameplay_loop.cpp (the per-frame drive),
 // main_gameplay_events.cpp (stops, crashes, pop-ups, the end of the route, rewards, pause,

@@ -16,10 +16,10 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/bus/drive_controls.h"
-#include "game/bus/drive_pause.h"
 #include "game/gameplay/drive_hud.h"
 #include "game/gameplay/drive_score.h"
 #include "game/gameplay/drive_view.h"
+#include "game/profile/drive_pause.h"
 
 namespace engine {
 class AudioSource;
@@ -42,9 +42,9 @@ class MainGameplay : public DriveControls, public DriveView, public DriveScore, 
  public:
   using ObjRef = engine::Ref<engine::Object>;
 
-  // True while the drive is paused; traffic, police and crossings read the same flag as
-  // DrivePause::paused.
-  static bool& paused;
+  // True while the drive is paused; traffic, police and crossings read it (as DrivePause::on,
+  // the same flag, from below this library).
+  static inline bool& paused = DrivePause::on;
 
   // False in fixture scenes that wire a bus by hand: the controller then builds nothing at
   // creation (no map, route, bus or weather) and only runs the drive.

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/pool/pool_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
@@ -35,6 +36,8 @@
 #include "game/profile/level.h"
 #include "game/profile/weather.h"
 #include "game/telemetry/analytics_logger.h"
+#include "game/traffic/ai_traffic.h"
+#include "game/traffic/draw_waypoints.h"
 
 namespace game {
 namespace {
@@ -74,6 +77,34 @@ engine::Object* Spawn(const std::string& path, const engine::Vec3& position,
     engine::Log::Error("MainGameplay: the " + std::string(what) + " template \"" + path +
                        "\" did not load; the drive goes on without it");
   return o;
+}
+
+// One traffic spawner per waypoint container of the map, on the controller's object, placing
+// cars around the bus. Content without the "Traffic" pool (no car models yet, an older
+// asset tree) drives without traffic.
+void StartTraffic(MainGameplay& g) {
+  const Map* m = g.map.get();
+  Vehicle* bus = g.vehicle.get();
+  if (!m || !bus || m->waypoints.empty() || !AI_Traffic::Enabled()) return;
+  const engine::PoolManager* pools = g.engine().GetModule<engine::PoolManager>();
+  if (!pools || !pools->Contains(AI_Traffic::kPool)) {
+    engine::Log::Warning(std::string("MainGameplay: the scene has no \"") + AI_Traffic::kPool +
+                         "\" object pool; the drive has no traffic");
+    return;
+  }
+  const Route* r = g.route.get();
+  const bool lights = Level::free_ride == 0 && r && r->AI_Traffic_Lights_On;
+  for (const engine::Ref<DrawWaypoints>& ref : m->waypoints) {
+    DrawWaypoints* c = ref.get();
+    if (!c) {
+      engine::Log::Error("MainGameplay: map \"" + MainGameplay::GetMapName() +
+                         "\" lists a waypoint container that is missing; it gets no traffic");
+      continue;
+    }
+    AI_Traffic& spawner = g.object().AddComponent<AI_Traffic>();
+    spawner.Go(c->object(), bus->object(), m->min_traffic_spawn_dist, m->max_traffic_spawn_dist,
+               c->closed, c->Highway, c->max_cars, false, lights);
+  }
 }
 
 engine::Camera* CameraOf(const engine::Ref<CameraControl>& control) {
@@ -230,8 +261,7 @@ void MainGameplay::Awake() {
       SetWeather(route->weather);
     else
       SetWeather(day_sunny);
-    // Traffic spawners (one AI_Traffic per waypoint container of the map) start here once they
-    // exist.
+    if (Level::multiplayer == 0) StartTraffic(*this);
   }
   hud::Show(transition, true);
 }

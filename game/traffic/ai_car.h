@@ -18,6 +18,7 @@
 namespace engine {
 class RigidBody;
 class Material;
+class PhysicsWorld;
 }  // namespace engine
 
 namespace game {
@@ -116,6 +117,29 @@ class AI_Car : public engine::Component {
     f.Field("blinkers_left", &AI_Car::blinkers_left);
     f.Field("blinkers_right", &AI_Car::blinkers_right);
   }
+
+ private:
+  // To brake: no steering, no drive, and the speed taken down towards rest.
+  void Brake();
+  // To stop: brake while moving; standing, leave the inputs as they are.
+  void StopFor();
+  void NextWaypoint();
+  // One forward ray: sets its flag and brakes when it hits while the car moves.
+  bool Ray(const engine::Ref<engine::Object>& from, bool moving, bool& flag);
+  // Held by a red head, a closed crossing, an active pedestrian blocker or an occupied lane.
+  bool WaitingForSignal() const;
+  // Standing in a queue of cars whose head waits for such a signal.
+  bool Queued() const;
+
+  engine::Ref<engine::RigidBody> body_;
+  engine::PhysicsWorld* world_ = nullptr;  // the engine's, which outlives every scene object
+  bool com_lowered_ = false;
+  // Where and since when the car has stood (moved less than a metre), for giving up a place
+  // it cannot leave; and what the rays of this frame saw: the player's bus, another car.
+  double still_since_ = 0;
+  engine::Vec3 still_at_{0, 0, 0};
+  bool blocked_by_player_ = false;
+  engine::Ref<AI_Car> ahead_;
 };
 
 }  // namespace game

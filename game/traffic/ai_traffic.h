@@ -10,6 +10,10 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
+namespace engine {
+class SpawnPool;
+}
+
 namespace game {
 
 class AI_Traffic : public engine::Component {
@@ -41,6 +45,11 @@ class AI_Traffic : public engine::Component {
   // A car of this spawner went back to the pool.
   void DecreaseCars();
 
+  // Whether the drives of this run start their traffic: true unless a benchmark or a test
+  // turns it off (one run's state; every new engine starts it true).
+  static bool Enabled();
+  static void SetEnabled(bool on);
+
   // Totals over every spawner of the run, for the stats line: cars on the road, cars spawned,
   // cars returned to the pool.
   struct Totals {
@@ -61,8 +70,16 @@ class AI_Traffic : public engine::Component {
 
  private:
   enum class Window { Near, Sweep };
+  void Configure(float minDist, float maxDist, bool closed, bool hw, std::int32_t mcars, bool mm,
+                 bool lights_on);
   void Scan(Window window);
   engine::Routine Sweep();
+  // The "Traffic" pool, found once; null (said once) when the scene has none.
+  engine::SpawnPool* Pool();
+
+  engine::Ref<engine::SpawnPool> pool_;
+  bool warned_no_pool_ = false;
+  bool warned_no_settings_ = false;
 };
 
 }  // namespace game

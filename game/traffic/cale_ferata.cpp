@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "game/bus/drive_pause.h"
+#include "game/profile/drive_pause.h"
 #include "game/names/layers.h"
 
 namespace game {
@@ -106,7 +106,7 @@ void CaleFerata::OnTriggerExit(engine::Collider& other) {
 }
 
 void CaleFerata::LateUpdate() {
-  if (DrivePause::paused) return;
+  if (DrivePause::on) return;
   if (close_barriers) LowerBarriers(engine().clock().deltaTime());
   if (open_barriers) RaiseBarriers();
   if (train_go) PushTrain();

@@ -12,7 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigid_body.h"
-#include "game/bus/drive_pause.h"
+#include "game/profile/drive_pause.h"
 #include "game/bus/level_crossing.h"
 
 namespace crossingtest {
@@ -159,7 +159,7 @@ TEST_F(CrossingTest, PauseHoldsTheBarriersAndThePushOfTheTrain) {
   Tick(10);
   const auto hold = [&](const char* when) {
     SCOPED_TRACE(when);
-    game::DrivePause::paused = true;
+    game::DrivePause::on = true;
     const float a0 = scene.ArmAngle(0), a1 = scene.ArmAngle(1);
     const bool go = scene.crossing->traffic_go;
     // The push of the last frame before the pause lands in the next physics step; after it
@@ -171,7 +171,7 @@ TEST_F(CrossingTest, PauseHoldsTheBarriersAndThePushOfTheTrain) {
     EXPECT_FLOAT_EQ(scene.ArmAngle(1), a1);
     EXPECT_NEAR(glm::length(scene.TrainBody()->velocity()), v, 1e-3) << "not pushed";
     EXPECT_EQ(scene.crossing->traffic_go, go);
-    game::DrivePause::paused = false;
+    game::DrivePause::on = false;
   };
   ASSERT_LT(glm::length(scene.TrainBody()->velocity()), 14) << "still speeding up";
   hold("while lowering");

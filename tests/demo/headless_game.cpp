@@ -13,8 +13,9 @@
 #include "engine/services/services_module.h"
 #include "engine/ui/ui_module.h"
 #include "game/demo/demo_driver.h"
-#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
+#include "game/profile/level.h"
+#include "test_cars.h"
 
 namespace kbtest {
 
@@ -34,6 +35,9 @@ HeadlessGame::HeadlessGame() {
   e.AddModule<engine::AudioModule>(engine::AudioOptions{false, ""});
   e.AddModule<engine::UiModule>();
   engine::CreateHouseAdScreen(e);
+  // Content without car models of its own drives with stand-in cars, so that every drive
+  // meets traffic.
+  if (!traffictest::SceneHasTrafficPool(KB_ASSET_DIR)) traffictest::BuildTrafficPool(e, 2, true);
   engine::AddRenderSystem(e, nullptr);
   for (const char* name : {"Startup", "Logo", "MainMenu", "LoadGameplay", "Gameplay"})
     e.scenes().Add(engine::SceneFromFile(name, std::string("Scenes/") + name));

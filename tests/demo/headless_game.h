@@ -2,7 +2,8 @@
 // The whole game, headless, as the executable sets it up without a window: the asset tree of
 // the build, a profile and data folder of its own, local services that close their own
 // adverts, the five scenes of the build list; and a demo drive of one route through
-// "LoadGameplay" with the game's own driver in the seat.
+// "LoadGameplay" with the game's own driver in the seat. When the asset tree's gameplay scene
+// has no "Traffic" pool, stand-in cars (tests/traffic/test_cars.h) fill one.
 #include <memory>
 #include <string>
 

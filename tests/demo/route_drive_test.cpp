@@ -8,9 +8,9 @@
 
 #include "engine/core/engine.h"
 #include "game/demo/demo_driver.h"
-#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/route.h"
+#include "game/profile/level.h"
 #include "headless_game.h"
 
 namespace kbtest {
@@ -25,8 +25,9 @@ struct Drive {
 
 class RouteDriveTest : public ::testing::TestWithParam<Drive> {};
 
-// Game seconds a drive may take; the longest routes need a few minutes of driving.
-constexpr double kDriveLimit = 1200;
+// Game seconds a drive may take; the longest routes need a quarter of an hour of driving
+// through the traffic.
+constexpr double kDriveLimit = 1800;
 
 TEST_P(RouteDriveTest, CompletesTheRouteAndRecordsItInTheProfile) {
   const Drive d = GetParam();

@@ -1,0 +1,185 @@
+// Traffic figures. Targets: the headless demo drive of map 1, route 0 runs with traffic at
+// least 80 % of its rate without; the traffic costs at most 5 µs per car per physics step
+// with about 60 cars on the road (spawners, cars, their rays and rigid bodies).
+// Until the content has car models of its own the cars are the tests' stand-ins.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/pool/pool_manager.h"
+#include "game/demo/demo_driver.h"
+#include "game/names/layers.h"
+#include "game/traffic/ai_traffic.h"
+#include "headless_game.h"
+#include "test_cars.h"
+
+namespace {
+
+using engine::Vec3;
+
+struct DriveFigures {
+  double rate = 0, game = 0;
+  bool finished = false;
+  std::string result;
+  game::AI_Traffic::Totals traffic;
+};
+
+DriveFigures DemoDrive(bool traffic) {
+  kbtest::HeadlessGame session;
+  game::AI_Traffic::SetEnabled(traffic);
+  session.StartDrive(1, 0);
+  const double start = session.engine().clock().time();
+  const auto t0 = std::chrono::steady_clock::now();
+  DriveFigures f;
+  f.finished = session.RunUntilFinished(1500);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  f.game = session.engine().clock().time() - start;
+  f.rate = wall > 0 ? f.game / wall : 0;
+  if (session.driver()) f.result = session.driver()->ResultLine();
+  f.traffic = game::AI_Traffic::RunTotals();
+  return f;
+}
+
+// The same drive with and without traffic, one after the other in one run.
+void BM_DemoDriveWithAndWithoutTraffic(benchmark::State& state) {
+  DriveFigures with, without;
+  for (auto _ : state) {
+    without = DemoDrive(false);
+    with = DemoDrive(true);
+    if (!with.finished || !without.finished) state.SkipWithError("a demo drive did not finish");
+  }
+  state.counters["rate_without_x"] = without.rate;
+  state.counters["rate_with_x"] = with.rate;
+  state.counters["with_over_without_pct"] = without.rate > 0 ? 100 * with.rate / without.rate : 0;
+  state.counters["game_s_without"] = without.game;
+  state.counters["game_s_with"] = with.game;
+  state.counters["cars_spawned"] = with.traffic.spawned;
+  state.counters["cars_returned"] = with.traffic.returned;
+  std::printf("without traffic: %s\nwith traffic:    %s\n", without.result.c_str(),
+              with.result.c_str());
+}
+BENCHMARK(BM_DemoDriveWithAndWithoutTraffic)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Six closed rectangular loops of 64 waypoints each (6 m apart, corners of 15 m radius)
+// around the player, ten cars on each: sixty cars driving, braking for each other at the
+// corners, casting their rays every frame.
+struct Town {
+  static constexpr int kLoops = 6, kCarsPerLoop = 10;
+
+  engine::Engine engine{engine::EngineOptions{.fixedDeltaTime = 1.0f / 50}};
+  engine::Object* player = nullptr;
+  std::vector<game::AI_Traffic*> spawners;
+
+  explicit Town(bool cars) {
+    engine.AddModule<engine::PhysicsWorld>();
+    engine.AddModule<engine::PoolManager>();
+    engine::Object& ground = engine.CreateObject("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>().SetSize({2000, 1, 2000});
+    traffictest::BuildTrafficPool(engine, kCarsPerLoop);
+    player = &engine.CreateObject("Bus");
+    player->transform().SetPosition({0, 0, 5000});  // away while the spawners start
+    player->SetTag("Car");
+    player->SetLayer(game::layers::kPlayerBus);
+    player->AddComponent<engine::BoxCollider>().SetSize({2.5f, 3, 12});
+    player->AddComponent<engine::RigidBody>().SetKinematic(true);
+    engine::Object& main = engine.CreateObject("Main");
+    for (int l = 0; l < kLoops; ++l) {
+      // Loops side by side, 30 m apart, the player in the middle of the town.
+      const Vec3 o{static_cast<float>(l - kLoops / 2) * 30.0f + 5, 0, -30};
+      std::vector<Vec3> pts = Loop(o);
+      engine::Object& c = traffictest::BuildContainer(engine, pts, true, kCarsPerLoop);
+      auto& s = main.AddComponent<game::AI_Traffic>();
+      // A window nothing is in: the benchmark places the cars itself.
+      s.Go(c, *player, 1e6f, 1e6f + 1, true, false, kCarsPerLoop, false, false);
+      spawners.push_back(&s);
+      if (!cars) continue;
+      const int n = static_cast<int>(s.waypoints.size());
+      for (int k = 0; k < kCarsPerLoop; ++k) {
+        const int at = k * n / kCarsPerLoop;
+        s.Spawn(s.waypoints[static_cast<size_t>(at)].get(), (at + 1) % n);
+      }
+    }
+    player->transform().SetPosition({0, 0, 0});
+    for (int i = 0; i < 100; ++i) engine.Tick(1.0 / 50);  // settled and under way
+  }
+
+  // A stadium turning right all the way round: 60 m straights 20 m apart joined by half
+  // circles, a waypoint every 6 m or so.
+  static std::vector<Vec3> Loop(const Vec3& o) {
+    constexpr float kStraight = 60, kR = 10, kPi = 3.14159265f;
+    const float perimeter = 2 * kStraight + 2 * kPi * kR;
+    const int n = static_cast<int>(perimeter / 6);
+    std::vector<Vec3> pts;
+    for (int i = 0; i < n; ++i) {
+      float s = perimeter * static_cast<float>(i) / static_cast<float>(n);
+      Vec3 p;
+      if (s < kStraight) {
+        p = {0, 0, s};
+      } else if ((s -= kStraight) < kPi * kR) {
+        const float a = s / kR;
+        p = {kR - kR * std::cos(a), 0, kStraight + kR * std::sin(a)};
+      } else if ((s -= kPi * kR) < kStraight) {
+        p = {2 * kR, 0, kStraight - s};
+      } else {
+        const float a = (s - kStraight) / kR;
+        p = {kR + kR * std::cos(a), 0, -kR * std::sin(a)};
+      }
+      pts.push_back(o + p);
+    }
+    return pts;
+  }
+
+  int onRoad() const {
+    int n = 0;
+    for (const game::AI_Traffic* s : spawners) n += s->totalCars;
+    return n;
+  }
+};
+
+// One frame of one physics step, with and without the cars; the difference per car.
+void BM_TrafficCostPerCarPerStep(benchmark::State& state) {
+  Town empty(false), busy(true);
+  const int cars = busy.onRoad();
+  double emptySeconds = 0, busySeconds = 0;
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 50; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      empty.engine.Tick(1.0 / 50);
+      auto t1 = std::chrono::steady_clock::now();
+      busy.engine.Tick(1.0 / 50);
+      auto t2 = std::chrono::steady_clock::now();
+      emptySeconds += std::chrono::duration<double>(t1 - t0).count();
+      busySeconds += std::chrono::duration<double>(t2 - t1).count();
+      ++steps;
+    }
+  }
+  const double perCar =
+      cars > 0 ? (busySeconds - emptySeconds) / static_cast<double>(steps) / cars : 0;
+  state.counters["cars"] = cars;
+  state.counters["cars_at_end"] = busy.onRoad();
+  state.counters["us_per_car_per_step"] = perCar * 1e6;
+  state.counters["step_us_with_cars"] = busySeconds / static_cast<double>(steps) * 1e6;
+  state.counters["step_us_without"] = emptySeconds / static_cast<double>(steps) * 1e6;
+}
+BENCHMARK(BM_TrafficCostPerCarPerStep)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A car taken from the pool, started, and given back: what the sweep and the lifetime check
+// cost for each car they place and remove.
+void BM_SpawnAndReturn(benchmark::State& state) {
+  Town town(false);
+  game::AI_Traffic& s = *town.spawners.front();
+  for (auto _ : state) {
+    s.Spawn(s.waypoints[5].get(), 6);
+    for (game::AI_Car* car : town.engine.FindObjectsOfType<game::AI_Car>()) car->KillMe();
+  }
+}
+BENCHMARK(BM_SpawnAndReturn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

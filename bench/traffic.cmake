@@ -1,0 +1,6 @@
+kb_bench(bench_traffic
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_traffic.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/../tests/demo/headless_game.cpp
+  LIBS kb_game kb_engine_components kb_services_ui kb_test_traffic_cars)
+target_include_directories(bench_traffic PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/demo)
+add_dependencies(bench_traffic assets)

@@ -1,0 +1,455 @@
+#include "game/traffic/ai_car.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/pool/pool_manager.h"
+#include "engine/pool/spawn_pool.h"
+#include "game/profile/drive_pause.h"
+#include "game/profile/level.h"
+#include "game/traffic/ai_traffic.h"
+#include "game/traffic/cale_ferata.h"
+#include "game/traffic/check_lane.h"
+#include "game/traffic/lane.h"
+#include "game/traffic/semafor_part.h"
+
+namespace game {
+
+KB_COMPONENT(AI_Car)
+
+namespace {
+
+using engine::Clamp01;
+using engine::Vec3;
+
+constexpr float kRayLength = 6;
+constexpr float kReached = 1;         // metres to a waypoint that count as reaching it
+constexpr float kAtWaypoint = 1e-3f;  // closer than this there is no direction to steer in
+constexpr float kSteerGain = 5;
+constexpr float kHighwayYaw = 1.2f;
+constexpr float kCruise = 8;  // m/s, less the curve penalty
+constexpr float kCurvePenalty = 12.5f, kHighwayCurvePenalty = 25;
+constexpr float kDriveRate = 0.5f, kBrakeRate = 6.5f, kRayBrakeRate = 2.5f;
+constexpr float kPush = 0.8f;  // forward push per m/s of target speed, m/s²
+constexpr float kRestSpeed = 0.0001f;
+constexpr float kWheelSpin = 4.5f;       // degrees per m/s per physics step
+constexpr float kWheelsSeenWithin = 40;  // metres from the player
+constexpr double kLifetimeCheck = 3;     // seconds between lifetime checks
+constexpr float kRemoveBeyond = 120;     // metres from the player, out of sight
+constexpr double kBlinkCycle = 0.75, kBlinkDark = 0.35;
+constexpr float kComDrop = 0.4f;
+// A car that has not moved kStillMetres in kGiveUpSeconds, with no signal to wait for ahead
+// of it or of the queue it stands in, gives its place up when no one sees it go or when the
+// bus is what holds it; a car held in plain view by anything else (cars jammed across each
+// other in a junction) after kGiveUpInView. kQueueLook cars ahead are looked along.
+constexpr float kStillMetres = 1;
+constexpr double kGiveUpSeconds = 15, kGiveUpInView = 30;
+constexpr int kQueueLook = 12;
+
+float Speed(const Vec3& v) {
+  return glm::length(v);
+}
+
+Vec3 Direction(const Vec3& v) {
+  const float s = Speed(v);
+  return s > 0.00001f ? v / s : Vec3(0, 0, 0);
+}
+
+void SetActive(const engine::Ref<engine::Object>& o, bool on) {
+  if (engine::Object* p = o.get()) p->SetActive(on);
+}
+
+void SetAll(const std::vector<engine::Ref<engine::Object>>& list, bool on) {
+  for (const auto& o : list) SetActive(o, on);
+}
+
+void Spin(const engine::Ref<engine::Object>& wheel, float degrees) {
+  if (engine::Object* w = wheel.get()) w->transform().Rotate({degrees, 0, 0});
+}
+
+}  // namespace
+
+engine::Color AI_Car::GetRandomColor() {
+  static constexpr std::array<engine::Color, 10> kColors = {{
+      {0.98f, 0.075f, 0.075f, 1},
+      {0.275f, 0.486f, 0.98f, 1},
+      {0.961f, 0.898f, 0.722f, 1},
+      {0.851f, 0.961f, 0.722f, 1},
+      {0.722f, 0.961f, 0.918f, 1},
+      {0.541f, 0.486f, 0.431f, 1},
+      {0.941f, 0.941f, 0.941f, 1},
+      {0.09f, 0.09f, 0.09f, 1},
+      {0.859f, 0.059f, 0.029f, 1},
+      {0.549f, 0.549f, 0.549f, 1},
+  }};
+  return kColors[static_cast<size_t>(engine::Random::Range(0, 10))];
+}
+
+void AI_Car::Start() {
+  if (Level::GetDeviceRange() == 0)
+    if (engine::Object* s = shadow.get()) {
+      engine::Destroy(*s);
+      shadow = nullptr;
+    }
+}
+
+void AI_Car::Initiate(AI_Traffic& m_trafficScript, bool m_closed,
+                      std::vector<engine::Ref<engine::Object>>& m_waypoints,
+                      std::int32_t m_currentWaypoint, engine::Object& m_player, bool m_highway,
+                      bool m_lightsOn) {
+  body_ = object().GetComponent<engine::RigidBody>();
+  world_ = engine().GetModule<engine::PhysicsWorld>();
+  if (engine::RigidBody* body = body_.get()) {
+    // Lowered once, from the model's own centre of mass: the body keeps it in the pool.
+    if (!com_lowered_) {
+      body->SetCenterOfMass(body->centerOfMass() - Vec3(0, kComDrop, 0));
+      com_lowered_ = true;
+    }
+    body->SetVelocity({0, 0, 0});
+    body->SetAngularVelocity({0, 0, 0});
+  } else {
+    engine::Log::Error("AI_Car on '" + object().name() +
+                       "': the car has no RigidBody; it cannot drive");
+  }
+  avarii = false;
+  trafficScript = &m_trafficScript;
+  closed = m_closed;
+  waypoints = &m_waypoints;
+  player = &m_player;
+  currentWaypoint = m_currentWaypoint;
+  highway = m_highway;
+  lights = m_lightsOn;
+  if (engine::Object* t = trailer.get()) t->transform().SetParent(nullptr);
+  // Renderer::material() copies the shared material on its first call only; later starts
+  // recolour that copy.
+  if (engine::MeshRenderer* body_part = car_color.get())
+    if (const auto m = body_part->material()) m->color = GetRandomColor();
+  Lights(lights);
+  SetAll(blinkers_left, false);
+  SetAll(blinkers_right, false);
+  // A reused car starts its clocks now: its first lifetime check comes 3 s after it was
+  // placed, when it has been drawn at least once.
+  const double now = engine::Time::time();
+  lastTime = static_cast<float>(now);
+  still_since_ = now;
+  still_at_ = transform().position();
+  blocked_by_player_ = false;
+  go = true;
+}
+
+void AI_Car::Lights(bool on) {
+  lights = on;
+  SetActive(farL, on);
+  SetActive(farR, on);
+  SetActive(poz_spate0, on);
+  SetActive(poz_spate1, on);
+}
+
+void AI_Car::StopLights(bool on) {
+  SetActive(stop0, on);
+  SetActive(stop1, on);
+}
+
+void AI_Car::Brake() {
+  inputSteer = 0;
+  inputTorque = 0;
+  engine::RigidBody& body = *body_;
+  const Vec3 v = body.velocity();
+  body.SetVelocity(v + (Direction(v) * kRestSpeed - v) *
+                           Clamp01(kBrakeRate * engine::Time::deltaTime()));
+}
+
+void AI_Car::StopFor() {
+  if (Speed(body_->velocity()) > 0) Brake();
+}
+
+void AI_Car::FixedUpdate() {
+  if (!go || DrivePause::on) return;
+  engine::RigidBody* body = body_.get();
+  if (!body) return;
+  const float dt = engine::Time::deltaTime();
+
+  // Target speed: lower the harder the car steered in the last step.
+  const float penalty = std::fabs(inputSteer) * (highway ? kHighwayCurvePenalty : kCurvePenalty);
+  maxSpeed_toSet = kCruise - static_cast<float>(static_cast<int>(penalty));
+
+  const Vec3 v = body->velocity();
+  const float speed = Speed(v);
+  const Vec3 u = Direction(v);
+  if (inputTorque > 0)
+    body->SetVelocity(u * (speed + (maxSpeed_toSet - speed) * Clamp01(kDriveRate * dt)));
+  else
+    body->SetVelocity(v + (u * kRestSpeed - v) * Clamp01(kBrakeRate * dt));
+
+  NavigateTowardsWaypoint();
+  if (!go) return;  // the path ended here
+
+  // A turn of zero would still mark the car and all its parts moved.
+  if (!avoidObs && inputSteer != 0)
+    transform().Rotate({0, inputSteer * (highway ? kHighwayYaw : 1.0f), 0});
+
+  if (obstacle || obstacleL || obstacleR) {
+    if (highway) body->SetVelocity(body->velocity() * (1 - Clamp01(dt)));
+  } else if (inputSteer < 0.5f && maxSpeed_toSet > 0) {
+    // Only towards a positive target: a negative one would push the car backwards.
+    body->AddForce(transform().forward() * (inputTorque * kPush * maxSpeed_toSet),
+                   engine::ForceMode::Acceleration);
+  }
+
+  const float spin = Speed(body->velocity()) * kWheelSpin;
+  if (spin == 0) return;
+  if (const engine::Object* p = player.get()) {
+    const Vec3 d = p->transform().position() - transform().position();
+    if (glm::dot(d, d) < kWheelsSeenWithin * kWheelsSeenWithin) {
+      Spin(wheel_fl, spin);
+      Spin(wheel_rl, spin);
+      Spin(wheel_fr, -spin);
+      Spin(wheel_rr, -spin);
+      Spin(wheel_rl2, -spin);
+      Spin(wheel_rr2, -spin);
+    }
+  }
+  if (trailer) {
+    Spin(trailer_wheel0, -spin);
+    Spin(trailer_wheel1, -spin);
+    Spin(trailer_wheel2, -spin);
+    Spin(trailer_wheel3, -spin);
+  }
+}
+
+void AI_Car::NextWaypoint() {
+  ++currentWaypoint;
+  if (currentWaypoint < static_cast<std::int32_t>(waypoints->size())) return;
+  if (closed)
+    currentWaypoint = 0;
+  else
+    KillMe();
+}
+
+void AI_Car::NavigateTowardsWaypoint() {
+  // The waypoint array is the spawner's: without the spawner there is none.
+  if (!waypoints || !trafficScript) return;
+  if (currentWaypoint < 0 || currentWaypoint >= static_cast<std::int32_t>(waypoints->size()))
+    return;
+  const engine::Object* w = (*waypoints)[static_cast<size_t>(currentWaypoint)].get();
+  if (!w) {
+    NextWaypoint();  // a waypoint that is gone is passed over
+    return;
+  }
+  engine::Transform& self = transform();
+  Vec3 target = w->transform().position();
+  target.y = self.position().y;
+  const Vec3 rel = self.InverseTransformPoint(target);
+  const float d = Speed(rel);
+  inputSteer = d > kAtWaypoint ? rel.x / d * kSteerGain : 0;
+
+  if (const SemaforPart* head = semafor.get()) {
+    if (head->isOn) {
+      inputTorque = 1;
+      semafor = nullptr;
+    } else {
+      StopFor();
+    }
+  } else if (const CaleFerata* crossing = caleferata.get()) {
+    if (crossing->traffic_go) {
+      inputTorque = 1;
+      caleferata = nullptr;
+    } else {
+      StopFor();
+    }
+  } else if (const engine::Object* blocker = trecere_pietoni.get()) {
+    if (blocker->activeInHierarchy()) {
+      StopFor();
+    } else {
+      inputTorque = 1;
+      trecere_pietoni = nullptr;
+    }
+  } else if (const Lane* l = lane.get()) {
+    if (l->occupied) {
+      Brake();
+    } else {
+      inputTorque = 1;
+      lane = nullptr;
+    }
+  } else {
+    inputTorque = obstacle || obstacleL || obstacleR ? 0 : 1;
+  }
+
+  if (d < kReached) NextWaypoint();
+}
+
+bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& flag) {
+  const engine::Object* o = from.get();
+  if (!o || !world_) {
+    flag = false;
+    return false;
+  }
+  const engine::Transform& t = o->transform();
+  const auto found = world_->Raycast(t.position(), t.forward(), kRayLength, myLayerMask,
+                                     engine::QueryTriggers::Ignore);
+  if (found && found->collider) {
+    // What stands ahead, for the give-up rule: the bus, or another car (and what that one
+    // waits for).
+    engine::Object& other = found->collider->object();
+    if (engine::Object* p = player.get(); p && &other.transform().root() == &p->transform().root())
+      blocked_by_player_ = true;
+    else if (!ahead_)
+      if (AI_Car* car = other.GetComponentInParent<AI_Car>(); car && car != this) ahead_ = car;
+  }
+  if (!found || !moving) {
+    flag = false;
+    return false;
+  }
+  flag = true;
+  engine::RigidBody& body = *body_;
+  body.SetVelocity(body.velocity() * (1 - Clamp01(kRayBrakeRate * engine::Time::deltaTime())));
+  return true;
+}
+
+void AI_Car::CheckInFront() {
+  const engine::RigidBody* body = body_.get();
+  const bool moving = body && Speed(body->velocity()) > 0;
+  blocked_by_player_ = false;
+  ahead_ = nullptr;
+  Ray(ray_F, moving, obstacle);
+  Ray(ray_FL, moving, obstacleL);
+  Ray(ray_FR, moving, obstacleR);
+  StopLights(obstacle || obstacleL || obstacleR);
+}
+
+bool AI_Car::Queued() const {
+  // A jam whose cars see each other round a junction has no signal at its head: the walk
+  // ends where it started, or after kQueueLook cars.
+  const AI_Car* c = ahead_.get();
+  for (int i = 0; i < kQueueLook && c && c != this; ++i, c = c->ahead_.get())
+    if (c->WaitingForSignal()) return true;
+  return false;
+}
+
+bool AI_Car::WaitingForSignal() const {
+  if (const SemaforPart* head = semafor.get(); head && !head->isOn) return true;
+  if (const CaleFerata* crossing = caleferata.get(); crossing && !crossing->traffic_go) return true;
+  if (const engine::Object* blocker = trecere_pietoni.get();
+      blocker && blocker->activeInHierarchy())
+    return true;
+  if (const Lane* l = lane.get(); l && l->occupied) return true;
+  return false;
+}
+
+void AI_Car::LateUpdate() {
+  if (DrivePause::on) return;
+  CheckInFront();
+  const engine::Object* p = player.get();
+  if (!p) return;
+  const double now = engine::Time::time();
+  if (lastTime == 0) lastTime = static_cast<float>(now);
+
+  const double e = now - last_update_blinkers;
+  const bool lit = e > kBlinkDark;
+  if (avarii) {
+    SetAll(blinkers_left, lit);
+    SetAll(blinkers_right, lit);
+  } else if (blinking_left) {
+    SetAll(blinkers_left, lit);
+  } else if (blinking_right) {
+    SetAll(blinkers_right, lit);
+  }
+  if ((avarii || blinking_left || blinking_right) && e >= kBlinkCycle)
+    last_update_blinkers = static_cast<float>(now);
+
+  if (now - lastTime <= kLifetimeCheck) return;
+  lastTime = static_cast<float>(now);
+  if (!go) return;
+  const engine::Renderer* r = main_renderer.get();
+  const bool seen = r && r->isVisible();
+  const Vec3 here = transform().position();
+  const Vec3 d = p->transform().position() - here;
+  if (!seen && glm::dot(d, d) > kRemoveBeyond * kRemoveBeyond) {
+    KillMe();
+    return;
+  }
+  const Vec3 moved = here - still_at_;
+  if (WaitingForSignal() || Queued() || glm::dot(moved, moved) > kStillMetres * kStillMetres) {
+    still_since_ = now;
+    still_at_ = here;
+    return;
+  }
+  const double stood = now - still_since_;
+  if ((stood > kGiveUpSeconds && (!seen || blocked_by_player_)) || stood > kGiveUpInView) KillMe();
+}
+
+void AI_Car::OnTriggerEnter(engine::Collider& other) {
+  const std::string& tag = other.tag();
+  if (tag == kTagSemaforOn || tag == kTagSemaforOff) {
+    semafor = other.object().GetComponent<SemaforPart>();
+  } else if (tag == "caleferata_stop") {
+    const engine::Transform* parent = other.transform().parent();
+    caleferata = parent ? parent->object().GetComponent<CaleFerata>() : nullptr;
+  } else if (tag == "traffic_stop_trecere") {
+    trecere_pietoni = &other.object();
+  } else if (tag == "traffic_blinkL") {
+    blinking_left = true;
+    blinking_right = false;
+  } else if (tag == "traffic_blinkR") {
+    blinking_right = true;
+    blinking_left = false;
+  } else if (tag == "traffic_blinkStop") {
+    blinking_left = blinking_right = false;
+    SetAll(blinkers_left, false);
+    SetAll(blinkers_right, false);
+  } else if (tag == "start_lane_check") {
+    const CheckLane* check = other.object().GetComponent<CheckLane>();
+    lane = check ? check->lane : nullptr;
+    checking_lane = true;
+  } else if (tag == "lane_check") {
+    if (checking_lane) {
+      checking_lane = false;
+      lane = nullptr;
+    }
+  }
+}
+
+void AI_Car::OnTriggerExit(engine::Collider& other) {
+  const std::string& tag = other.tag();
+  if (tag == kTagSemaforOn || tag == kTagSemaforOff)
+    semafor = nullptr;
+  else if (tag == "caleferata_stop" || tag == "caleferata_go")
+    caleferata = nullptr;
+  else if (tag == "traffic_stop_trecere")
+    trecere_pietoni = nullptr;
+  else if (tag == "lane_check")
+    lane = nullptr;
+}
+
+void AI_Car::OnCollisionEnter(const engine::Collision& collision) {
+  if (const engine::Object* o = collision.gameObject.get(); o && o->CompareTag("Car"))
+    avarii = true;
+}
+
+void AI_Car::KillMe() {
+  // A car already back in the pool is not counted off again.
+  if (!go) return;
+  if (engine::RigidBody* body = body_.get()) {
+    body->SetVelocity({0, 0, 0});
+    body->SetAngularVelocity({0, 0, 0});
+  }
+  semafor = nullptr;
+  lane = nullptr;
+  trecere_pietoni = nullptr;
+  caleferata = nullptr;
+  if (engine::Object* t = trailer.get()) t->transform().SetParent(&transform());
+  go = false;
+  if (AI_Traffic* spawner = trafficScript.get()) spawner->DecreaseCars();
+  const engine::PoolManager* registry = engine().GetModule<engine::PoolManager>();
+  engine::SpawnPool* pool = registry ? registry->Find(AI_Traffic::kPool) : nullptr;
+  if (pool && pool->IsSpawned(transform()))
+    pool->Despawn(transform());
+  else
+    object().SetActive(false);  // not one of the pool's: off the road all the same
+}
+
+}  // namespace game
