@@ -3,6 +3,7 @@
 // with about 60 cars on the road (spawners, cars, their rays and rigid bodies).
 // Until the content has car models of its own the cars are the tests' stand-ins.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -29,29 +30,42 @@ struct DriveFigures {
   game::AI_Traffic::Totals traffic;
 };
 
+// Processor seconds of this process: the machine's other work does not count against a run,
+// as it would in wall-clock time.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 DriveFigures DemoDrive(bool traffic) {
   kbtest::HeadlessGame session;
   game::AI_Traffic::SetEnabled(traffic);
   session.StartDrive(1, 0);
   const double start = session.engine().clock().time();
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = CpuSeconds();
   DriveFigures f;
   f.finished = session.RunUntilFinished(1500);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double cpu = CpuSeconds() - t0;
   f.game = session.engine().clock().time() - start;
-  f.rate = wall > 0 ? f.game / wall : 0;
+  f.rate = cpu > 0 ? f.game / cpu : 0;
   if (session.driver()) f.result = session.driver()->ResultLine();
   f.traffic = game::AI_Traffic::RunTotals();
   return f;
 }
 
-// The same drive with and without traffic, one after the other in one run.
+// The same drive with and without traffic, one after the other in one run, in simulated
+// seconds per processor second; the best of three of each.
 void BM_DemoDriveWithAndWithoutTraffic(benchmark::State& state) {
   DriveFigures with, without;
   for (auto _ : state) {
-    without = DemoDrive(false);
-    with = DemoDrive(true);
-    if (!with.finished || !without.finished) state.SkipWithError("a demo drive did not finish");
+    for (int i = 0; i < 3; ++i) {
+      const DriveFigures a = DemoDrive(false), b = DemoDrive(true);
+      if (!a.finished || !b.finished) state.SkipWithError("a demo drive did not finish");
+      if (a.rate > without.rate) without = a;
+      if (b.rate > with.rate) with = b;
+    }
   }
   state.counters["rate_without_x"] = without.rate;
   state.counters["rate_with_x"] = with.rate;
@@ -64,6 +78,15 @@ void BM_DemoDriveWithAndWithoutTraffic(benchmark::State& state) {
               with.result.c_str());
 }
 BENCHMARK(BM_DemoDriveWithAndWithoutTraffic)->Unit(benchmark::kSecond)->Iterations(1);
+
+// One drive, with traffic (argument 1) or without (0), for profiling either alone.
+void BM_DemoDrive(benchmark::State& state) {
+  DriveFigures f;
+  for (auto _ : state) f = DemoDrive(state.range(0) != 0);
+  state.counters["rate_x"] = f.rate;
+  state.counters["game_s"] = f.game;
+}
+BENCHMARK(BM_DemoDrive)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Six closed rectangular loops of 64 waypoints each (6 m apart, corners of 15 m radius)
 // around the player, ten cars on each: sixty cars driving, braking for each other at the

@@ -59,6 +59,14 @@ Vec3 Direction(const Vec3& v) {
   return s > 0.00001f ? v / s : Vec3(0, 0, 0);
 }
 
+// Velocity writes wake the body. A change below a millimetre a second is left unwritten, so
+// that a car standing at a signal can fall asleep and cost the physics nothing meanwhile.
+constexpr float kUnchanged = 1e-3f;
+void Steer(engine::RigidBody& body, const Vec3& from, const Vec3& to) {
+  const Vec3 d = to - from;
+  if (glm::dot(d, d) > kUnchanged * kUnchanged) body.SetVelocity(to);
+}
+
 void SetActive(const engine::Ref<engine::Object>& o, bool on) {
   if (engine::Object* p = o.get()) p->SetActive(on);
 }
@@ -159,8 +167,8 @@ void AI_Car::Brake() {
   inputTorque = 0;
   engine::RigidBody& body = *body_;
   const Vec3 v = body.velocity();
-  body.SetVelocity(v + (Direction(v) * kRestSpeed - v) *
-                           Clamp01(kBrakeRate * engine::Time::deltaTime()));
+  Steer(body, v,
+        v + (Direction(v) * kRestSpeed - v) * Clamp01(kBrakeRate * engine::Time::deltaTime()));
 }
 
 void AI_Car::StopFor() {
@@ -181,9 +189,9 @@ void AI_Car::FixedUpdate() {
   const float speed = Speed(v);
   const Vec3 u = Direction(v);
   if (inputTorque > 0)
-    body->SetVelocity(u * (speed + (maxSpeed_toSet - speed) * Clamp01(kDriveRate * dt)));
+    Steer(*body, v, u * (speed + (maxSpeed_toSet - speed) * Clamp01(kDriveRate * dt)));
   else
-    body->SetVelocity(v + (u * kRestSpeed - v) * Clamp01(kBrakeRate * dt));
+    Steer(*body, v, v + (u * kRestSpeed - v) * Clamp01(kBrakeRate * dt));
 
   NavigateTowardsWaypoint();
   if (!go) return;  // the path ended here
@@ -193,9 +201,13 @@ void AI_Car::FixedUpdate() {
     transform().Rotate({0, inputSteer * (highway ? kHighwayYaw : 1.0f), 0});
 
   if (obstacle || obstacleL || obstacleR) {
-    if (highway) body->SetVelocity(body->velocity() * (1 - Clamp01(dt)));
-  } else if (inputSteer < 0.5f && maxSpeed_toSet > 0) {
-    // Only towards a positive target: a negative one would push the car backwards.
+    if (highway) {
+      const Vec3 now = body->velocity();
+      Steer(*body, now, now * (1 - Clamp01(dt)));
+    }
+  } else if (inputSteer < 0.5f && maxSpeed_toSet > 0 && inputTorque != 0) {
+    // Only towards a positive target: a negative one would push the car backwards. (A push of
+    // nothing would only wake a body at rest.)
     body->AddForce(transform().forward() * (inputTorque * kPush * maxSpeed_toSet),
                    engine::ForceMode::Acceleration);
   }
@@ -306,7 +318,8 @@ bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& fla
   }
   flag = true;
   engine::RigidBody& body = *body_;
-  body.SetVelocity(body.velocity() * (1 - Clamp01(kRayBrakeRate * engine::Time::deltaTime())));
+  const Vec3 v = body.velocity();
+  Steer(body, v, v * (1 - Clamp01(kRayBrakeRate * engine::Time::deltaTime())));
   return true;
 }
 
