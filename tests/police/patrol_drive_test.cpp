@@ -28,7 +28,7 @@ TEST_P(PatrolDrive, TheCarLapsItsLoopOnItsLane) {
   game.StartDrive(p.map, p.route);
   ASSERT_TRUE(game.RunUntilBuilt());
   engine::Engine& e = game.engine();
-  // The bus stays at its start, well away from the loop; the car drives alone.
+  // The bus stays at its start, well away from the loop; the car drives among the traffic.
   if (game::DemoDriver* d = game.driver()) d->object().SetActive(false);
   e.Tick(1.0 / 60);
   const auto starters = e.FindObjectsOfType<game::SpecialCarStart>();
@@ -51,8 +51,8 @@ TEST_P(PatrolDrive, TheCarLapsItsLoopOnItsLane) {
     ASSERT_GT(car->transform().up().y, 0.95f) << "upright at " << second << " s";
   }
   EXPECT_LT(farthest, 3.0f) << "it keeps to its lane";
-  // About 15 m/s on average round a loop of four to nine hundred metres: more than a lap.
-  EXPECT_GT(car->currentWaypoint, 200);
+  // Round a loop of four to nine hundred metres, slowed now and then by the cars ahead of it.
+  EXPECT_GT(car->currentWaypoint, 150);
   const auto* main = e.FindObjectOfType<game::MainGameplay>();
   ASSERT_NE(main, nullptr);
   EXPECT_FALSE(main->win_or_fail);
