@@ -104,12 +104,20 @@ class EnetGuestRoom final : public Room {
 
   std::optional<RoomEvent> Poll() override { return queue_.Pop(); }
 
+  void SayGoodbye() override {
+    if (state_ != RoomState::Open || !peer_ || saidGoodbye_) return;
+    SendFrame(peer_, wire::GoodbyeFrame(), Delivery::Reliable);
+    enet_host_flush(host_.get());
+    saidGoodbye_ = true;
+  }
+  bool closing() const override { return closing_; }
+
   void Leave(double waitSeconds) override {
     if (state_ == RoomState::Closed || !peer_) {
       state_ = RoomState::Closed;
       return;
     }
-    if (state_ == RoomState::Open) SendFrame(peer_, wire::GoodbyeFrame(), Delivery::Reliable);
+    SayGoodbye();
     // After everything queued, the goodbye included, has gone.
     enet_peer_disconnect_later(peer_, kLeaveData);
     const auto begun = SteadyClock::now();
@@ -222,6 +230,7 @@ class EnetGuestRoom final : public Room {
   RoomStats stats_;
   int refusals_ = 0;
   bool closing_ = false;
+  bool saidGoodbye_ = false;
 };
 
 }  // namespace

@@ -125,6 +125,9 @@ class EnetHostRoom final : public Room {
     enet_host_flush(host_.get());
   }
 
+  void SayGoodbye() override {}
+  bool closing() const override { return closing_; }
+
   void Leave(double waitSeconds) override {
     if (closed_) return;
     BeginClosing();

@@ -93,7 +93,12 @@ class Room {
   virtual void Service() = 0;
   // The next event that arrived, oldest first.
   virtual std::optional<RoomEvent> Poll() = 0;
-  // Leaves the room: a guest says goodbye (after everything it sent) and disconnects; a host
+  // A guest says goodbye: everything it sent before arrives first, and the others hear of it
+  // (Leaving); it stays in the room to hear the others until it leaves. Nothing for a host.
+  virtual void SayGoodbye() = 0;
+  // The host has said it is closing the room (a guest); BeginClosing was called (a host).
+  virtual bool closing() const = 0;
+  // Leaves the room: a guest says goodbye (unless it has) and disconnects; a host
   // tells its guests the room is closing and waits for them to go. Waits at most
   // `waitSeconds` for the network, then drops what is left.
   virtual void Leave(double waitSeconds) = 0;
