@@ -192,7 +192,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   // --host alone takes the default port.
   if (host->count() > 0 && !out.hostPort) out.hostPort = engine::net::kDefaultRoomPort;
   if (out.inRoom() && out.freeRide) {
-    std::fprintf(stderr, "--free-ride: a room drives its map's multiplayer route, not a free ride\n");
+    std::fprintf(stderr,
+                 "--free-ride: a room drives its map's multiplayer route, not a free ride\n");
     return kUsageError;
   }
   if (out.hosting() && !game::HasRoomContent(out.map.value_or(0))) {

@@ -271,7 +271,8 @@ int main(int argc, char** argv) {
   }
   if (demo && room && !demo->finished()) {
     // A room's route has no end panel: its demo drives until the run or the room ends.
-    if (const std::string line = demo->ResultLine(); !line.empty()) std::printf("%s\n", line.c_str());
+    if (const std::string line = demo->ResultLine(); !line.empty())
+      std::printf("%s\n", line.c_str());
   } else if (demo) {
     if (demo->finished()) {
       std::printf("%s\n", demo->ResultLine().c_str());

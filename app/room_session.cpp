@@ -42,8 +42,8 @@ double CpuSeconds() {
 }  // namespace
 
 std::unique_ptr<RoomSession> RoomSession::Open(engine::Engine& engine,
-                                               engine::net::RoomService& rooms,
-                                               const Options& o, std::string& error) {
+                                               engine::net::RoomService& rooms, const Options& o,
+                                               std::string& error) {
   if (o.hosting()) {
     engine::net::HostOptions h;
     h.port = static_cast<std::uint16_t>(*o.hostPort);
@@ -60,8 +60,9 @@ std::unique_ptr<RoomSession> RoomSession::Open(engine::Engine& engine,
   j.host = at->host;
   j.port = at->port;
   if (!rooms.Join(j, error)) return nullptr;
-  if (o.map) engine::Log::Info("--map: a guest drives the host's map; " + std::to_string(*o.map) +
-                               " is used only if the host chose it");
+  if (o.map)
+    engine::Log::Info("--map: a guest drives the host's map; " + std::to_string(*o.map) +
+                      " is used only if the host chose it");
   return std::unique_ptr<RoomSession>(new RoomSession(engine, rooms, false, o.headless));
 }
 
@@ -104,7 +105,8 @@ void RoomSession::TakeLeave(double waitSeconds) {
         break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (!allGone()) engine::Log::Warning("room: not every player said goodbye before the room closed");
+  if (!allGone())
+    engine::Log::Warning("room: not every player said goodbye before the room closed");
 }
 
 std::vector<std::string> RoomSession::Finish(bool stats, double wallSeconds) {
@@ -141,15 +143,16 @@ std::vector<std::string> RoomSession::Lines(bool stats, double wallSeconds) cons
   const engine::net::RoomStats& s = room->stats();
   std::vector<std::string> lines;
   char buf[200];
-  std::snprintf(buf, sizeof buf, "multiplayer: players=%d replicas=%d sent=%llu received=%llu dropped=%llu",
-                players, replicas, static_cast<unsigned long long>(s.sent),
-                static_cast<unsigned long long>(s.received),
-                static_cast<unsigned long long>(s.dropped));
+  std::snprintf(
+      buf, sizeof buf, "multiplayer: players=%d replicas=%d sent=%llu received=%llu dropped=%llu",
+      players, replicas, static_cast<unsigned long long>(s.sent),
+      static_cast<unsigned long long>(s.received), static_cast<unsigned long long>(s.dropped));
   lines.push_back(buf);
   const engine::Object* main = mp ? mp->main.get() : nullptr;
   const game::RoomDrive* drive = main ? main->GetComponent<game::RoomDrive>() : nullptr;
   if (const game::Vehicle* bus = drive ? drive->LocalBus() : nullptr)
-    lines.push_back(Pose("bus", game::Level::GetMultiplayerUsername(), bus->transform().position()));
+    lines.push_back(
+        Pose("bus", game::Level::GetMultiplayerUsername(), bus->transform().position()));
   for (int r = 0; mp && r < mp->players_index; ++r)
     if (const game::MultiplayerController* c = mp->Replica(r)) {
       const std::string& name = mp->players[r][1].empty() ? mp->players[r][0] : mp->players[r][1];

@@ -15,7 +15,8 @@ RunStats RunFixedStep(engine::Engine& engine, const RunLimits& limits, double fr
   const double startGame = engine.clock().time();
   // Paced runs: when this frame is due on the wall clock.
   auto due = start;
-  const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime));
+  const auto step =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime));
   while (!engine.quitRequested()) {
     if (limits.frames && stats.frames >= *limits.frames) break;
     if (limits.seconds && engine.clock().time() - startGame >= *limits.seconds - 1e-9) break;

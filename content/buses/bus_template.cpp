@@ -110,7 +110,9 @@ std::string LampMaterial(const std::string& kind, bool on) {
 // bus; a trailer section's over its axle.
 Vec3 CentreOfMass(const BusSpec& bus, const Section& s, bool driven) {
   const float wheelbase = s.axles.front() - s.axles.back();
-  const float y = bus.kind == BusKind::DoubleDecker ? 1.3f : bus.kind == BusKind::Coach ? 1.15f : 1.0f;
+  const float y = bus.kind == BusKind::DoubleDecker ? 1.3f
+                  : bus.kind == BusKind::Coach      ? 1.15f
+                                                    : 1.0f;
   const float z = driven ? s.axles.back() + 0.39f * wheelbase : s.axles.back() + 0.5f;
   return {0, y, z};
 }
@@ -689,7 +691,8 @@ Json Builder::Build() {
   Json root = Obj(name);
   std::vector<Json> rootComponents;
   if (mode_ == Mode::Remote) {
-    rootComponents.push_back({{"type", "RigidBody"}, {"mass", R(bus_.massKg)}, {"isKinematic", true}});
+    rootComponents.push_back(
+        {{"type", "RigidBody"}, {"mass", R(bus_.massKg)}, {"isKinematic", true}});
     rootComponents.push_back(RemoteController());
   }
   if (mode_ == Mode::Garage)

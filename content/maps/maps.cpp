@@ -76,7 +76,8 @@ std::vector<std::string> GamePaths(const city::MapData& map) {
   if (map.free_ride) paths.push_back("FreeRide/" + map.name);
   if (map.multiplayer) {
     paths.push_back("Multiplayer_Maps/mp_" + map.name);
-    for (const city::RouteData& r : map.multiplayer->lead_ins) paths.push_back("RoutePaths/" + r.name);
+    for (const city::RouteData& r : map.multiplayer->lead_ins)
+      paths.push_back("RoutePaths/" + r.name);
   }
   return paths;
 }

@@ -76,7 +76,8 @@ engine::Json BuildMultiplayerTemplate(const city::MapData& map, const city::Mult
     refs.push_back(Ref(name));
   }
   root["components"] = Json::array({{{"type", "MultiplayerMain"}, {"SpawnPoints", refs}},
-                                    {{"type", "RoomLink"}}, RouteComponent(mp.route)});
+                                    {{"type", "RoomLink"}},
+                                    RouteComponent(mp.route)});
   AddStops(root, mp.route);
   return root;
 }

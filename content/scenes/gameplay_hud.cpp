@@ -541,7 +541,8 @@ Json PopupHolder(HudBuilder& hud, const std::string& at, const std::string& main
 // with the PlayerGUI that the room's bookkeeping fills; rows start hidden.
 Json PlayersPanel(HudBuilder& hud, const std::string& at) {
   Json o = PanelObject("panel_mp_stats", TopRight(20, 186, 420, 320), true, false);
-  AddChild(o, Colored(LabelObject("title", TopCenter(0, 10, 380, 36), "PLAYERS", 28, true), kAccent));
+  AddChild(o,
+           Colored(LabelObject("title", TopCenter(0, 10, 380, 36), "PLAYERS", 28, true), kAccent));
   Json rows = Json::array();
   for (int i = 0; i < 8; ++i) {
     const std::string row = "row" + std::to_string(i);

@@ -106,9 +106,10 @@ bool DemoDriver::FindScene() {
   }
   // A room's map: the road from the spawn point the bus started at onto the room's route.
   const auto* gameplay = dynamic_cast<const MainGameplay*>(drive_.get());
-  const std::string route = !Level::multiplayer ? MainGameplay::GetRouteName()
-                            : "mp_map" + std::to_string(Level::map) + "/spawn" +
-                                  std::to_string(gameplay ? gameplay->spawn_id : 0);
+  const std::string route = !Level::multiplayer
+                                ? MainGameplay::GetRouteName()
+                                : "mp_map" + std::to_string(Level::map) + "/spawn" +
+                                      std::to_string(gameplay ? gameplay->spawn_id : 0);
   auto path = LoadRoutePath(route);
   if (!path || path->stops.empty()) {
     GiveUp(path ? "the road path of " + route + " has no stops" : "no road path for " + route);

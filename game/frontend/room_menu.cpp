@@ -138,7 +138,8 @@ void RoomMenu::Update() {
         text = "JOINING " + room->address() + "...";
         break;
       case engine::net::RoomState::Open:
-        text = "IN THE ROOM AT " + room->address() + ": THE DRIVE STARTS WHEN THE HOST CHOOSES THE MAP";
+        text = "IN THE ROOM AT " + room->address() +
+               ": THE DRIVE STARTS WHEN THE HOST CHOOSES THE MAP";
         break;
       case engine::net::RoomState::Closed:
         news_ = "THE ROOM AT " + room->address() + " IS GONE";

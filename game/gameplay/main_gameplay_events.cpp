@@ -15,9 +15,9 @@
 #include "game/gameplay/hud_util.h"
 #include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
-#include "game/multiplayer/multiplayer_main.h"
 #include "game/gameplay/popup.h"
 #include "game/gameplay/route.h"
+#include "game/multiplayer/multiplayer_main.h"
 #include "game/telemetry/analytics_logger.h"
 
 namespace game {

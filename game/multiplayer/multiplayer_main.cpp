@@ -121,11 +121,13 @@ void MultiplayerMain::Announce(const std::string& sender, int bus, int spawn) {
     return Drop(sender, "the announcement of a ninth participant (the table holds " +
                             std::to_string(kMaxPlayers) + ")");
   if (spawn >= static_cast<int>(SpawnPoints.size()) || !SpawnPoints[spawn])
-    return Drop(sender, "an announcement at spawn point " + std::to_string(spawn) + ", which map has " +
-                            std::to_string(SpawnPoints.size()) + " of");
+    return Drop(sender, "an announcement at spawn point " + std::to_string(spawn) +
+                            ", which map has " + std::to_string(SpawnPoints.size()) + " of");
   const std::string path = "VehiclesMultiplayer/bus" + std::to_string(bus);
   const auto bus_template = engine::Resources::Load<engine::ObjectTemplate>(path);
-  if (!bus_template) return Drop(sender, "an announcement of bus " + std::to_string(bus) + ", which has no \"" + path + "\"");
+  if (!bus_template)
+    return Drop(sender, "an announcement of bus " + std::to_string(bus) + ", which has no \"" +
+                            path + "\"");
   // Two buses on one spot would start inside each other.
   int at = spawn;
   if (at == LocalSpawn() || [&] {
@@ -137,7 +139,8 @@ void MultiplayerMain::Announce(const std::string& sender, int bus, int spawn) {
   }
   const engine::Transform& point = SpawnPoints[at]->transform();
   engine::Object* replica = engine::Instantiate(*bus_template, point.position(), point.rotation());
-  if (!replica) return Drop(sender, "an announcement whose bus \"" + path + "\" did not instantiate");
+  if (!replica)
+    return Drop(sender, "an announcement whose bus \"" + path + "\" did not instantiate");
   MultiplayerController* controller = replica->GetComponent<MultiplayerController>();
   if (!controller) {
     engine::Destroy(*replica);
@@ -150,7 +153,8 @@ void MultiplayerMain::Announce(const std::string& sender, int bus, int spawn) {
   spawns[row] = at;
   controller->participant_id = sender;
   ++players_index;
-  engine::Log::Info("MultiplayerMain: " + sender + " drives bus " + std::to_string(bus) + " from spawn point " + std::to_string(at));
+  engine::Log::Info("MultiplayerMain: " + sender + " drives bus " + std::to_string(bus) +
+                    " from spawn point " + std::to_string(at));
 }
 
 void MultiplayerMain::OnParticipantLeft(const std::string& id) {

@@ -87,7 +87,8 @@ std::optional<BusState> RoomLink::LocalState() const {
   const engine::Transform& t = bus->transform();
   s.position = t.position();
   s.euler = t.eulerAngles();
-  if (const auto* body = bus->object().GetComponent<engine::RigidBody>()) s.velocity = body->velocity();
+  if (const auto* body = bus->object().GetComponent<engine::RigidBody>())
+    s.velocity = body->velocity();
   s.left = bus->leftBlinkers || bus->hazards;
   s.right = bus->rightBlinkers || bus->hazards;
   s.headlights = bus->headlight_phase;
@@ -109,6 +110,15 @@ void RoomLink::LateUpdate() {
                                                Level::GetMultiplayerUsername());
   }
   sender_->Step(*r, *state, engine::Time::unscaledTime());
+}
+
+void RoomLink::OnDestroy() {
+  // The run's end takes its own leave of the room (it reports first); so does a test's room.
+  if (engine().quitting() || room_override || Level::loadGame != 0) return;
+  if (engine::net::RoomService* rooms = engine::net::CurrentRoomService(); rooms && rooms->room()) {
+    SendFinalState();
+    rooms->Leave();
+  }
 }
 
 void RoomLink::SendFinalState() {

@@ -3,7 +3,8 @@
 // MultiplayerMain: every frame it hands what arrived to the room's bookkeeping and to every
 // replica (each with its sender's identifier), removes the replicas of those who left, and,
 // after the frame's updates, tells the room the player's own bus's state. Without a room
-// (a drive with nobody to share it, or a test) it does nothing.
+// (a drive with nobody to share it, or a test) it does nothing. Leaving the drive for the menu
+// leaves the room.
 #include <memory>
 #include <optional>
 #include <set>
@@ -45,6 +46,8 @@ class RoomLink : public engine::Component {
   void Awake() override;
   void Update() override;
   void LateUpdate() override;
+  // Going back to the menu from the drive leaves the room (a host closes it).
+  void OnDestroy() override;
 
   template <class F>
   static void Reflect(F&) {}

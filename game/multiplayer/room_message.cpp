@@ -11,9 +11,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 float FloatAt(std::span<const std::uint8_t> b, std::size_t at) {
-  const std::uint32_t u = static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-                          (static_cast<std::uint32_t>(b[at + 2]) << 16) |
-                          (static_cast<std::uint32_t>(b[at + 3]) << 24);
+  const std::uint32_t u =
+      static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
+      (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
   return std::bit_cast<float>(u);
 }
 
@@ -95,7 +95,8 @@ ParsedRoomMessage ParseRoomMessage(std::span<const std::uint8_t> b) {
   if (b.empty()) return RoomMessageRefused{"an empty message"};
   const std::uint8_t type = b[0];
   const std::size_t minimum = MinimumLength(type);
-  if (minimum == 0) return RoomMessageRefused{"type " + std::to_string(type) + ", which is not a room message"};
+  if (minimum == 0)
+    return RoomMessageRefused{"type " + std::to_string(type) + ", which is not a room message"};
   if (b.size() < minimum)
     return RoomMessageRefused{"a type " + std::to_string(type) + " message of " +
                               std::to_string(b.size()) + " bytes, shorter than its " +
@@ -108,7 +109,8 @@ ParsedRoomMessage ParseRoomMessage(std::span<const std::uint8_t> b) {
     case RoomMessageType::Velocity:
       m.vector = {FloatAt(b, 1), FloatAt(b, 5), FloatAt(b, 9)};
       if (!std::isfinite(m.vector.x) || !std::isfinite(m.vector.y) || !std::isfinite(m.vector.z))
-        return RoomMessageRefused{"a type " + std::to_string(type) + " vector that is not a number"};
+        return RoomMessageRefused{"a type " + std::to_string(type) +
+                                  " vector that is not a number"};
       break;
     case RoomMessageType::Announce:
     case RoomMessageType::Indicators:
@@ -128,10 +130,9 @@ ParsedRoomMessage ParseRoomMessage(std::span<const std::uint8_t> b) {
       break;
     }
     case RoomMessageType::Xp:
-      m.xp = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[1]) |
-                                       (static_cast<std::uint32_t>(b[2]) << 8) |
-                                       (static_cast<std::uint32_t>(b[3]) << 16) |
-                                       (static_cast<std::uint32_t>(b[4]) << 24));
+      m.xp = static_cast<std::int32_t>(
+          static_cast<std::uint32_t>(b[1]) | (static_cast<std::uint32_t>(b[2]) << 8) |
+          (static_cast<std::uint32_t>(b[3]) << 16) | (static_cast<std::uint32_t>(b[4]) << 24));
       break;
   }
   return m;

@@ -165,14 +165,14 @@ Json MultiplayerPanel() {
                             "mp_host_room", Look::Primary);
   host["components"][0]["defaultFocus"] = true;
   AddChild(o, std::move(host));
-  AddChild(o, CommandButton("btn_find", TopRight(50, 160, 390, 84), "FIND ROOMS", 30,
-                            "mp_find_rooms"));
+  AddChild(
+      o, CommandButton("btn_find", TopRight(50, 160, 390, 84), "FIND ROOMS", 30, "mp_find_rooms"));
   // The rooms a search found, one button each, shown as they answer.
   Json found = Json::array();
   for (int i = 0; i < 3; ++i) {
     const std::string name = "btn_found" + std::to_string(i);
-    Json b = CommandButton(name, TopCenter(0, 262 + 62.0f * static_cast<float>(i), 800, 56), "",
-                           22, "mp_join_found", Look::Secondary, {{"mp_found_index", i}});
+    Json b = CommandButton(name, TopCenter(0, 262 + 62.0f * static_cast<float>(i), 800, 56), "", 22,
+                           "mp_join_found", Look::Secondary, {{"mp_found_index", i}});
     b["active"] = false;
     AddChild(o, std::move(b));
     found.push_back(Ref(at + "/" + name));
@@ -186,8 +186,8 @@ Json MultiplayerPanel() {
   w["maxLength"] = 40;
   AddComponent(field, std::move(w));
   AddChild(o, std::move(field));
-  AddChild(o, CommandButton("btn_join", BottomRight(50, 94, 200, 72), "JOIN", 28,
-                            "mp_join_address"));
+  AddChild(o,
+           CommandButton("btn_join", BottomRight(50, 94, 200, 72), "JOIN", 28, "mp_join_address"));
   AddChild(o, Colored(Text("status", BottomCenter(0, 26, 820, 50), "", 22), Dim()));
   AddComponent(o, {{"type", "RoomMenu"},
                    {"mainMenu", Ref(kMenu)},
