@@ -518,7 +518,7 @@ std::vector<Json> Builder::RemoteParts() {
   Json name = Obj("PlayerName", {0, bus_.height + 0.7f, 0.5f * (l_.front + l_.rear)}, {0, 0, 0},
                   {{{"type", "TextMesh"},
                     {"text", ""},
-                    {"characterSize", 0.09},
+                    {"characterSize", 0.45},
                     {"fontSize", 13},
                     {"color", {1, 0.85, 0.3, 1}},
                     {"anchor", "MiddleCenter"},

@@ -119,8 +119,8 @@ LanFinder::~LanFinder() {
   if (socket_ >= 0) enet_socket_destroy(socket_);
 }
 
-void LanFinder::Probe() {
-  found_.clear();
+void LanFinder::Probe(bool fresh) {
+  if (fresh) found_.clear();
   if (socket_ < 0) return;
   const auto probe = ProbeDatagram();
   ENetAddress to{};
@@ -145,8 +145,18 @@ const std::vector<FoundRoom>& LanFinder::Poll() {
     enet_address_get_host_ip(&from, ip, sizeof ip);
     FoundRoom r{ip, info->port, info->name, info->guests};
     const auto same = [&](const FoundRoom& f) { return f.host == r.host && f.port == r.port; };
-    // A room of this machine answers both the broadcast and the direct probe.
-    if (std::none_of(found_.begin(), found_.end(), same)) found_.push_back(std::move(r));
+    if (std::any_of(found_.begin(), found_.end(), same)) continue;
+    // A room of this machine answers both the broadcast (from its network address) and the
+    // direct probe (from 127.0.0.1): one entry, under the address the network knows it by.
+    const auto loopbackTwin = [&](const FoundRoom& f) {
+      return f.port == r.port && f.name == r.name &&
+             (f.host == "127.0.0.1") != (r.host == "127.0.0.1");
+    };
+    const auto twin = std::find_if(found_.begin(), found_.end(), loopbackTwin);
+    if (twin == found_.end())
+      found_.push_back(std::move(r));
+    else if (twin->host == "127.0.0.1")
+      *twin = std::move(r);
   }
   return found_;
 }

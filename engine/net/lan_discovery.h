@@ -64,8 +64,9 @@ class LanFinder {
   LanFinder& operator=(const LanFinder&) = delete;
 
   bool ok() const { return socket_ >= 0; }
-  // Sends a probe to the broadcast address and to this machine; forgets earlier answers.
-  void Probe();
+  // Sends a probe to the broadcast address and to this machine; a fresh search forgets the
+  // answers of the last.
+  void Probe(bool fresh = true);
   // Gathers the answers that have arrived; the rooms heard of since the last probe.
   const std::vector<FoundRoom>& Poll();
 

@@ -48,6 +48,8 @@ void RoomService::Probe() {
   if (!finder_) finder_ = std::make_unique<LanFinder>(discoveryPort_);
   found_.clear();
   finder_->Probe();
+  probesLeft_ = 10;
+  lastProbe_ = std::chrono::steady_clock::now();
 }
 
 void RoomService::PollEvents(Engine&) {
@@ -60,7 +62,14 @@ void RoomService::PollEvents(Engine&) {
     info.guests = static_cast<std::uint8_t>(room_->participants().size());
     beacon_->Answer(info);
   }
-  if (finder_) found_ = finder_->Poll();
+  if (!finder_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (probesLeft_ > 0 && now - lastProbe_ >= std::chrono::seconds(1)) {
+    finder_->Probe(/*fresh=*/false);
+    lastProbe_ = now;
+    --probesLeft_;
+  }
+  found_ = finder_->Poll();
 }
 
 RoomService* CurrentRoomService() {

@@ -3,6 +3,7 @@
 // the start of every frame (before input), with the beacon that makes a hosted room findable
 // on the local network and the finder that looks for rooms there. Scenes reach it through
 // CurrentRoomService(); without one (tests, tools) there is no multiplayer at all.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,9 @@ class RoomService : public EngineModule {
   // Leaves the room (waiting at most `waitSeconds` for the goodbyes) and forgets it.
   void Leave(double waitSeconds = 0.5);
 
-  // Looks for rooms on the local network: Probe() asks, found() is what has answered since.
+  // Looks for rooms on the local network: Probe() asks (and asks again every second for the
+  // next ten, for rooms that start meanwhile or a probe that was lost), found() is what has
+  // answered since.
   void Probe();
   const std::vector<FoundRoom>& found() const { return found_; }
 
@@ -47,6 +50,8 @@ class RoomService : public EngineModule {
   std::unique_ptr<LanBeacon> beacon_;
   std::unique_ptr<LanFinder> finder_;
   std::vector<FoundRoom> found_;
+  int probesLeft_ = 0;
+  std::chrono::steady_clock::time_point lastProbe_;
   std::string name_;
   std::uint16_t discoveryPort_ = kDiscoveryPort;
 };

@@ -47,14 +47,12 @@ void UiTextField::Update() {
 void UiTextField::Draw(QuadBuilder& out) const {
   const UiRect box = localRect();
   out.Rounded(box, 10, boxColor);
-  if (editing) {
-    out.RoundedOutline(box, 3, color);
-    DrawText(out, text + "_", color);
-  } else if (text.empty()) {
+  if (editing) out.RoundedOutline(box, 3, color);
+  // An empty field shows what belongs in it; the caret stands after the text while editing.
+  if (text.empty())
     DrawText(out, placeholder, placeholderColor);
-  } else {
-    DrawText(out, text, color);
-  }
+  else
+    DrawText(out, editing ? text + "_" : text, color);
 }
 
 bool UiTextField::DrawKey(DrawKeyWriter& key) const {

@@ -1,8 +1,8 @@
 #pragma once
 // A one-line field the player types into: a box with its text (or a dim placeholder while
-// empty) and, while editing, a caret. A tap starts and ends editing; while editing, the
-// letter, digit, '.' and '-' keys type (letters in lower case), Backspace takes the last
-// character back, and Enter or Escape end it. Nothing else is taken, and at most maxLength
+// empty) and, while editing, an outline and a caret after the text. A tap starts and ends editing;
+// while editing, the letter, digit, '.' and '-' keys type (letters in lower case), Backspace takes
+// the last character back, and Enter or Escape end it. Nothing else is taken, and at most maxLength
 // characters are kept: it is meant for names and addresses.
 //
 //   {"type": "UiTextField", "text": "", "placeholder": "192.168.1.20", "maxLength": 40}

@@ -12,6 +12,7 @@
 #include "game/multiplayer/player_gui.h"
 #include "game/multiplayer/room_drive.h"
 #include "game/multiplayer/room_message.h"
+#include "game/names/fleet.h"
 
 namespace game {
 
@@ -123,6 +124,11 @@ void MultiplayerMain::Announce(const std::string& sender, int bus, int spawn) {
   if (spawn >= static_cast<int>(SpawnPoints.size()) || !SpawnPoints[spawn])
     return Drop(sender, "an announcement at spawn point " + std::to_string(spawn) +
                             ", which map has " + std::to_string(SpawnPoints.size()) + " of");
+  // The path is the fleet's, for a number of the fleet: nothing a peer sends becomes a path.
+  if (bus < 0 || bus >= fleet::kBusCount)
+    return Drop(sender, "an announcement of bus " + std::to_string(bus) +
+                            ", which the fleet (0 to " + std::to_string(fleet::kBusCount - 1) +
+                            ") does not have");
   const std::string path = "VehiclesMultiplayer/bus" + std::to_string(bus);
   const auto bus_template = engine::Resources::Load<engine::ObjectTemplate>(path);
   if (!bus_template)

@@ -106,8 +106,12 @@ void RoomLink::LateUpdate() {
   if (!state) return;  // a room's host without a bus of its own sends nothing of one
   if (!sender_) {
     const RoomDrive* drive = DriveOf(mp_main.get());
-    sender_ = std::make_unique<BusStateSender>(Level::GetVehicle(), drive ? drive->LocalSpawn() : 0,
+    const int spawn = drive ? drive->LocalSpawn() : 0;
+    sender_ = std::make_unique<BusStateSender>(Level::GetVehicle(), spawn,
                                                Level::GetMultiplayerUsername());
+    engine::Log::Info("RoomLink: " + r->selfId() + " drives bus " +
+                      std::to_string(Level::GetVehicle()) + " from spawn point " +
+                      std::to_string(spawn));
   }
   sender_->Step(*r, *state, engine::Time::unscaledTime());
 }

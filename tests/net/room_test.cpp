@@ -242,15 +242,15 @@ TEST(Room, AHostedRoomIsFoundOnTheLocalNetwork) {
   ASSERT_TRUE(finder.ok());
   finder.Probe();
   std::vector<engine::net::FoundRoom> found;
-  for (int i = 0; i < 500 && found.empty(); ++i) {
+  // Both probes (the broadcast and the direct one) have their moment to be answered.
+  for (int i = 0; i < 100; ++i) {
     beacon.Answer({5123, "DEPOT ROOM", 2});
     found = finder.Poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  ASSERT_FALSE(found.empty());
-  const auto it =
-      std::find_if(found.begin(), found.end(), [](const auto& r) { return r.host == "127.0.0.1"; });
-  ASSERT_NE(it, found.end());
+  // Heard once, whichever way the answers came.
+  ASSERT_EQ(found.size(), 1u);
+  const auto it = found.begin();
   EXPECT_EQ(it->port, 5123);
   EXPECT_EQ(it->name, "DEPOT ROOM");
   EXPECT_EQ(it->guests, 2);

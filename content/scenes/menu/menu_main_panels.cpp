@@ -180,7 +180,7 @@ Json MultiplayerPanel() {
   // A host's address typed in: letters, digits, '.' and '-'.
   Json field = Object("address");
   Json w = Widget("UiTextField", BottomLeft(50, 94, 560, 72));
-  w["placeholder"] = "HOST'S ADDRESS, E.G. 192.168.1.20";
+  w["placeholder"] = "OR TYPE THE HOST'S ADDRESS: 192.168.1.20";
   w["fontSize"] = 26;
   w["alignment"] = "MiddleCenter";
   w["maxLength"] = 40;
