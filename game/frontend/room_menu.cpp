@@ -42,6 +42,7 @@ void RoomMenu::HostRoom() {
   }
   std::string error;
   engine::net::HostOptions o;
+  o.port = static_cast<std::uint16_t>(port);
   if (!rooms->Host(o, Level::GetMultiplayerUsername() + "'s room", error)) {
     news_ = "NO ROOM: " + Upper(error);
     engine::Log::Warning("room: cannot host: " + error);

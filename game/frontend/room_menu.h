@@ -4,6 +4,7 @@
 // at an address typed in. It says on the screens how the room stands, and leaves a room it made
 // when the player goes back out of the multiplayer screens. The drive itself starts when the
 // room hands over its map (MainMenu).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class RoomMenu : public engine::Component {
   engine::Ref<engine::UiTextField> address;
   // One button per room found (its caption a child label named "caption"), hidden until used.
   std::vector<engine::Ref<engine::Object>> found_rooms;
+  // The port a room hosted here takes (0: any free one).
+  std::int32_t port = 47860;
 
   // The buttons' commands.
   void HostRoom();
@@ -44,6 +47,7 @@ class RoomMenu : public engine::Component {
     f.Field("map_status", &RoomMenu::map_status);
     f.Field("address", &RoomMenu::address);
     f.Field("found_rooms", &RoomMenu::found_rooms);
+    f.Field("port", &RoomMenu::port);
   }
 
  private:
