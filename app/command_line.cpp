@@ -2,12 +2,17 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "app/drive_options.h"
 #include "app/start_camera.h"
+#include "engine/net/room.h"
+#include "engine/net/room_address.h"
+#include "game/multiplayer/room_maps.h"
+#include "game/multiplayer/room_message.h"
 #include "game/names/fleet.h"
 
 namespace app {
@@ -151,12 +156,57 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                  "headless, and the same --seed, it is the recorded run)")
       ->type_name("FILE");
   cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 toggles)");
+  CLI::Option* host =
+      cli.add_option("--host", out.hostPort,
+                     "host a multiplayer room on PORT (default " +
+                         std::to_string(engine::net::kDefaultRoomPort) +
+                         ") and drive its map (--map); with --headless, a room server without a "
+                         "bus of its own")
+          ->expected(0, 1)
+          ->default_str(std::to_string(engine::net::kDefaultRoomPort))
+          ->check(Whole("a port, " + Span(1, 65535), 1, 65535))
+          ->type_name("[PORT]");
+  cli.add_option("--join", out.join,
+                 "join the multiplayer room at HOST[:PORT]; the drive starts on the host's map")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            std::string error;
+            return engine::net::ParseRoomAddress(text, error) ? std::string() : error;
+          },
+          "HOST[:PORT]"))
+      ->excludes(host)
+      ->type_name("HOST[:PORT]");
+  cli.add_option("--name", out.name,
+                 "your display name in multiplayer rooms (stored in the profile)")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            const auto cut = game::CutUtf8(text, game::kMaxNameChars);
+            if (!cut) return std::string("a name must be UTF-8 text");
+            if (cut->empty()) return std::string("a name must not be empty");
+            if (*cut != text)
+              return "a name of at most " + std::to_string(game::kMaxNameChars) +
+                     " characters, not '" + text + "'";
+            return std::string();
+          },
+          "NAME"));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     // Help and version are asked for and end well; anything else is a usage error.
     const int code = cli.exit(e);
     return code == 0 ? 0 : kUsageError;
+  }
+  // --host alone takes the default port.
+  if (host->count() > 0 && !out.hostPort) out.hostPort = engine::net::kDefaultRoomPort;
+  if (out.inRoom() && out.freeRide) {
+    std::fprintf(stderr,
+                 "--free-ride: a room drives its map's multiplayer route, not a free ride\n");
+    return kUsageError;
+  }
+  if (out.hosting() && !game::HasRoomContent(out.map.value_or(0))) {
+    std::fprintf(stderr, "--map: map %d has no multiplayer content; rooms drive maps %s\n",
+                 out.map.value_or(0), game::RoomMapList().c_str());
+    return kUsageError;
   }
   return std::nullopt;
 }

@@ -35,6 +35,14 @@ struct Options {
   bool demo = false;            // the demo driver drives; the run ends with its result
   std::optional<int> steering;  // 0 tilt, 1 buttons, 2 wheel: chosen as on the drive's panel
   std::optional<int> camera;    // the view a drive starts in (0..3, the camera button's order)
+
+  // A multiplayer room (see room_session.h): host one on this port, or join one at HOST[:PORT];
+  // the display name, stored in the profile.
+  std::optional<int> hostPort;
+  std::string join;
+  std::optional<std::string> name;
+  bool hosting() const { return hostPort.has_value(); }
+  bool inRoom() const { return hostPort.has_value() || !join.empty(); }
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once

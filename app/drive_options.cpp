@@ -59,6 +59,15 @@ std::vector<std::string> DriveContentPaths(const Options& o) {
   const int map = o.map.value_or(0);
   const int route = o.route.value_or(0);
   std::vector<std::string> paths;
+  if (o.inRoom()) {
+    // A guest learns its map from the host; a host drives its map's multiplayer content.
+    if (o.hosting()) {
+      paths.push_back("Maps/map" + std::to_string(map));
+      paths.push_back("Multiplayer_Maps/mp_map" + std::to_string(map));
+    }
+    if (o.bus) paths.push_back("Vehicles/bus" + std::to_string(*o.bus));
+    return paths;
+  }
   // Map 0, route 0 of the career is the tutorial drive, with its own map and route.
   const bool tutorial = !o.freeRide && map == 0 && route == 0;
   const std::string mapName = tutorial ? "tutorial" : "map" + std::to_string(map);
@@ -101,9 +110,10 @@ std::string MissingDriveContent(const Options& o,
 void ApplyDriveOptions(const Options& o) {
   if (o.map) game::Level::map = *o.map;
   if (o.route) game::Level::route = *o.route;
-  if (WantsDrive(o)) {
+  if (WantsDrive(o) || o.inRoom()) {
     game::Level::free_ride = o.freeRide ? 1 : 0;
-    game::Level::multiplayer = 0;
+    game::Level::multiplayer = o.inRoom() ? 1 : 0;
+    game::Level::host = o.hosting() ? 1 : 0;
   }
   if (o.weather) game::Level::freeride_weather = *o.weather;
   if (o.bus) game::Level::SetVehicle(*o.bus);
@@ -112,11 +122,15 @@ void ApplyDriveOptions(const Options& o) {
     game::Level::SetDrivingMode(*o.steering);
     game::Level::SetSetDrivingPopup(1);
   }
-  if (o.scene == "Gameplay" || WantsDrive(o)) game::Level::loadGame = 1;
+  if (o.name) game::Level::SetMultiplayerUsername(*o.name);
+  if (o.scene == "Gameplay" || WantsDrive(o) || o.hosting()) game::Level::loadGame = 1;
 }
 
 std::string StartScene(const Options& o) {
-  if (o.scene == "Gameplay" || (o.scene.empty() && WantsDrive(o))) return "LoadGameplay";
+  // A guest waits in the menu for the host's map, which starts its drive.
+  if (!o.join.empty()) return "MainMenu";
+  if (o.scene == "Gameplay" || (o.scene.empty() && (WantsDrive(o) || o.hosting())))
+    return "LoadGameplay";
   return o.scene;
 }
 

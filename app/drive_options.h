@@ -25,7 +25,8 @@ std::string WeatherChoices();
 bool WantsDrive(const Options& o);
 
 // The templates that the drive asked for loads ("Maps/...", "Routes/..." or "FreeRide/...",
-// and "Vehicles/bus<N>" when a bus was given), from the options alone.
+// a hosted room's "Maps/mapN" and "Multiplayer_Maps/mp_mapN", and "Vehicles/bus<N>" when a
+// bus was given), from the options alone.
 std::vector<std::string> DriveContentPaths(const Options& o);
 
 // What is wrong with the drive asked for, in a player's words, when some of its content is
@@ -34,12 +35,14 @@ std::vector<std::string> DriveContentPaths(const Options& o);
 std::string MissingDriveContent(const Options& o,
                                 const std::function<bool(const std::string&)>& exists);
 
-// Writes the drive parameters into Level (and the bus and the steering into the profile, which
-// needs the engine's preference store); sets Level::loadGame to 1 when a drive will start.
+// Writes the drive parameters into Level (and the bus, the steering and the display name into
+// the profile, which needs the engine's preference store); sets Level::loadGame to 1 when a
+// drive will start. A room's drive is a multiplayer one, its host's with Level::host set.
 void ApplyDriveOptions(const Options& o);
 
-// The scene the run starts in: "LoadGameplay" for a drive (asked for with --scene Gameplay
-// or by drive options), else --scene as given, else empty (the first of the build list).
+// The scene the run starts in: "LoadGameplay" for a drive (asked for with --scene Gameplay,
+// by drive options or by hosting a room), "MainMenu" for a room's guest (the host's map starts
+// its drive), else --scene as given, else empty (the first of the build list).
 std::string StartScene(const Options& o);
 
 }  // namespace app

@@ -14,17 +14,20 @@
 #include "app/drive_options.h"
 #include "app/drive_result.h"
 #include "app/input_files.h"
+#include "app/room_session.h"
 #include "app/runner.h"
 #include "app/screenshot_schedule.h"
 #include "app/stage_report.h"
 #include "app/start_camera.h"
 #include "app/tile_capture.h"
+#include "app/stop_signal.h"
 #include "engine/assets/asset_database.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_module.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_replay.h"
+#include "engine/net/room_module.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform_module.h"
 #include "engine/platform/player_prefs.h"
@@ -73,6 +76,10 @@ int main(int argc, char** argv) {
   if (auto code = app::ParseCommandLine(argc, argv, opts)) return *code;
   app::InputFiles inputFiles;
   if (auto code = app::OpenInputFiles(opts, argc, argv, inputFiles)) return *code;
+  // A room's run ends well on Ctrl+C or SIGTERM (a room server has no window to close); set up
+  // before any thread starts, so that every thread holds the two signals back.
+  std::optional<app::StopSignal> stopSignal;
+  if (opts.inRoom()) stopSignal.emplace();
 
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(opts.logLevel, level);
@@ -98,7 +105,7 @@ int main(int argc, char** argv) {
 
   // A drive asked for on the command line: its content must exist, then the drive
   // parameters are set as the menu would set them.
-  if (app::WantsDrive(opts) || opts.scene == "Gameplay") {
+  if (app::WantsDrive(opts) || opts.scene == "Gameplay" || opts.inRoom()) {
     const std::string missing = app::MissingDriveContent(opts, [&](const std::string& path) {
       return assets.Exists(path, typeid(engine::ObjectTemplate));
     });
@@ -157,6 +164,7 @@ int main(int argc, char** argv) {
   // the renderer, which presents the frame.
   // A replay queues each frame's recorded events just before the input module applies them;
   // a recorder reads what it applied.
+  auto& rooms = engine.AddModule<engine::net::RoomService>();
   engine::InputReplay* replay =
       inputFiles.replay ? &engine.AddModule<engine::InputReplay>(std::move(*inputFiles.replay))
                         : nullptr;
@@ -181,6 +189,17 @@ int main(int argc, char** argv) {
 
   app::RegisterBuildList(engine);
 
+  std::unique_ptr<app::RoomSession> room;
+  if (opts.inRoom()) {
+    std::string why;
+    room = app::RoomSession::Open(engine, rooms, opts, why);
+    if (!room) {
+      std::fprintf(stderr, "kerbside: %s: %s\n", opts.hosting() ? "--host" : "--join", why.c_str());
+      return 1;
+    }
+  }
+  const bool roomServer = room && room->dedicated();
+
   // A relative screenshot path is taken from where the command was given, not the data folder.
   if (!opts.screenshot.empty()) opts.screenshot = fs::absolute(opts.screenshot).string();
   app::ScreenshotSchedule shots(opts.screenshot, opts.screenshotAt);
@@ -190,6 +209,7 @@ int main(int argc, char** argv) {
 
   app::RunLimits limits{opts.frames, opts.seconds, {}, {}};
   limits.afterFrame = [&](double gameSeconds) {
+    if (room) room->AfterFrame();
     if (startCamera) startCamera->AfterFrame();
     for (const std::string& path : shots.TakeDue(gameSeconds)) SaveScreenshot(renderer, path);
   };
@@ -198,7 +218,8 @@ int main(int argc, char** argv) {
   if (opts.demo) {
     // --demo alone plays the game from its first scene, through the menus; with a window and
     // no limit it goes on from route to route (the attract mode).
-    const bool throughMenus = !app::WantsDrive(opts) && opts.scene.empty() && opts.replay.empty();
+    const bool throughMenus =
+        !app::WantsDrive(opts) && !opts.inRoom() && opts.scene.empty() && opts.replay.empty();
     const bool attract = throughMenus && !opts.headless && !limits.frames && !limits.seconds;
     demo.emplace(engine, !throughMenus ? app::DemoSession::Mode::Drive
                          : attract     ? app::DemoSession::Mode::Attract
@@ -209,18 +230,26 @@ int main(int argc, char** argv) {
   }
   // A replay ends where the recorded run ended.
   const bool replayEnds = replay && replay->hasEnd();
-  if (demo || replayEnds)
-    limits.until = [&demo, replay] {
-      return (demo && demo->finished()) || (replay && replay->ended());
+  if (demo || replayEnds || room)
+    limits.until = [&demo, replay, &room, &stopSignal] {
+      return (demo && demo->finished()) || (replay && replay->ended()) ||
+             (room && room->EndsRun()) || (stopSignal && stopSignal->Requested());
     };
-  // Headless without limits: a short attract run. With a window: until it is closed.
-  if (opts.headless && !limits.frames && !limits.seconds && !replayEnds) limits.seconds = 10.0;
+  // Headless without limits: a short attract run; a room server runs until it is stopped.
+  // With a window: until it is closed.
+  if (opts.headless && !limits.frames && !limits.seconds && !replayEnds && !roomServer)
+    limits.seconds = 10.0;
+  // The others in a room drive in real time.
+  limits.realTime = room != nullptr;
 
-  const std::string startScene = app::StartScene(opts);
-  if (startScene.empty())
-    engine.scenes().LoadScene(0);
-  else if (!engine.scenes().LoadScene(startScene))
-    return 2;
+  // A room server builds no scene: it only relays.
+  if (!roomServer) {
+    const std::string startScene = app::StartScene(opts);
+    if (startScene.empty())
+      engine.scenes().LoadScene(0);
+    else if (!engine.scenes().LoadScene(startScene))
+      return 2;
+  }
   engine.Tick(0);  // the first load happens at the end of this frame
 
   const app::RunStats stats = opts.headless || opts.fixedStep ? app::RunFixedStep(engine, limits)
@@ -234,12 +263,20 @@ int main(int argc, char** argv) {
   tiles.TakeAtEnd();
   if (startCamera && startCamera->waiting())
     engine::Log::Warning("--camera: the drive's camera never became ready; the view is unchanged");
+  // The room is left before anything is reported, so a guest's replicas stand where the others'
+  // buses stopped.
+  const std::vector<std::string> roomLines =
+      room ? room->Finish(opts.stats, stats.wallSeconds) : std::vector<std::string>{};
   int status = 0;
   if (recorder && !recorder->Finish()) {
     std::fprintf(stderr, "kerbside: --record: %s was not written in full\n", opts.record.c_str());
     status = 1;
   }
-  if (demo) {
+  if (demo && room && !demo->finished()) {
+    // A room's route has no end panel: its demo drives until the run or the room ends.
+    if (const std::string line = demo->ResultLine(); !line.empty())
+      std::printf("%s\n", line.c_str());
+  } else if (demo) {
     if (demo->finished()) {
       std::printf("%s\n", demo->ResultLine().c_str());
       if (const std::string menu = demo->MenuLine(); !menu.empty())
@@ -263,6 +300,8 @@ int main(int argc, char** argv) {
     std::printf("run: scene=%s frames=%lld game_s=%.2f\n",
                 engine.scenes().activeSceneName().c_str(), stats.frames, stats.gameSeconds);
   }
+  if (opts.stats || opts.headless)
+    for (const std::string& line : roomLines) std::printf("%s\n", line.c_str());
   if (opts.stats) {
     const double avgMs = stats.frames > 0 ? stats.wallSeconds * 1000.0 / stats.frames : 0;
     const double rate = stats.wallSeconds > 0 ? stats.gameSeconds / stats.wallSeconds : 0;

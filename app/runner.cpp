@@ -13,9 +13,21 @@ RunStats RunFixedStep(engine::Engine& engine, const RunLimits& limits, double fr
   RunStats stats;
   const auto start = Clock::now();
   const double startGame = engine.clock().time();
+  // Paced runs: when this frame is due on the wall clock.
+  auto due = start;
+  const auto step =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime));
   while (!engine.quitRequested()) {
     if (limits.frames && stats.frames >= *limits.frames) break;
     if (limits.seconds && engine.clock().time() - startGame >= *limits.seconds - 1e-9) break;
+    if (limits.realTime) {
+      const auto now = Clock::now();
+      if (now < due)
+        std::this_thread::sleep_until(due);
+      else if (now - due > std::chrono::milliseconds(250))
+        due = now;  // a long frame (a scene load) is not made up for by a rush of frames
+      due += step;
+    }
     const auto t0 = Clock::now();
     engine.Tick(frameTime);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();

@@ -16,6 +16,9 @@ struct RunLimits {
   std::function<bool()> until;
   // Called after every frame, before until, with the game time the run has taken so far.
   std::function<void(double gameSeconds)> afterFrame;
+  // A fixed-step run that keeps to the wall clock (a multiplayer room, where the others drive
+  // in real time): a frame that would run ahead of the clock waits for it.
+  bool realTime = false;
 };
 
 struct RunStats {

@@ -106,6 +106,17 @@ std::string LampMaterial(const std::string& kind, bool on) {
   return "lamp_" + base + (on ? "_on" : "_off");
 }
 
+// Where a section's mass sits: over its rear axle's side of the wheelbase like a rear-engined
+// bus; a trailer section's over its axle.
+Vec3 CentreOfMass(const BusSpec& bus, const Section& s, bool driven) {
+  const float wheelbase = s.axles.front() - s.axles.back();
+  const float y = bus.kind == BusKind::DoubleDecker ? 1.3f
+                  : bus.kind == BusKind::Coach      ? 1.15f
+                                                    : 1.0f;
+  const float z = driven ? s.axles.back() + 0.39f * wheelbase : s.axles.back() + 0.5f;
+  return {0, y, z};
+}
+
 class Builder {
  public:
   Builder(BusKit& kit, const BusSpec& bus, Mode mode)
@@ -132,6 +143,10 @@ class Builder {
   Json Cameras();
   Json Sounds();
   std::vector<Json> Physics(const Section& s, float mass, bool driven);
+  // A replica's: the name over its roof, the headlight pool, the horn, the centre-of-mass
+  // marker, and its controller with every lamp and wheel.
+  std::vector<Json> RemoteParts();
+  Json RemoteController();
   Json VehicleData();
   Json CarCamerasData();
 
@@ -217,10 +232,12 @@ std::vector<Json> Builder::Visuals(const Section& s, int firstDoor) {
     const bool steered = s.cab && a == 0;
     const std::string axle = steered ? "F" : (s.cab ? "R" : "T");
     for (const float side : {-1.0f, 1.0f})
+      // A replica turns its right wheels round, so that each side rolls on as its wheels spin
+      // backwards about their own axis.
       wheels["children"].push_back(
           Obj(axle + (side < 0 ? "L" : "R"),
-              {side * (steered ? kFrontTrack : kRearTrack), kWheelRadius, s.axles[a]}, {0, 0, 0},
-              WheelMesh(kit_)));
+              {side * (steered ? kFrontTrack : kRearTrack), kWheelRadius, s.axles[a]},
+              {0, mode_ == Mode::Remote && side > 0 ? 180.0f : 0.0f, 0}, WheelMesh(kit_)));
   }
   children.push_back(std::move(wheels));
   children.push_back(Lamps(s));
@@ -416,17 +433,11 @@ std::vector<Json> Builder::Physics(const Section& s, float mass, bool driven) {
   const float k = mass / 12000.0f;  // springs, dampers and brakes follow the load
   auto r = [](float v) { return R(v); };
   const float length = s.front - s.rear;
-  const float wheelbase = s.axles.front() - s.axles.back();
-  const float comY = bus_.kind == BusKind::DoubleDecker ? 1.3f
-                     : bus_.kind == BusKind::Coach      ? 1.15f
-                                                        : 1.0f;
-  // Rear-biased like a rear-engined bus; the trailer section's weight sits over its axle.
-  const float comZ = driven ? s.axles.back() + 0.39f * wheelbase : s.axles.back() + 0.5f;
   std::vector<Json> c = {
       {{"type", "RigidBody"},
        {"mass", r(mass)},
        {"automaticCenterOfMass", false},
-       {"centerOfMass", V({0, comY, comZ})},
+       {"centerOfMass", V(CentreOfMass(bus_, s, driven))},
        {"angularDrag", 0.05}},
       {{"type", "BoxCollider"},
        {"center", V({0, 0.5f * (0.5f + bus_.height), 0.5f * (s.front + s.rear)})},
@@ -498,6 +509,56 @@ std::vector<Json> Builder::Physics(const Section& s, float mass, bool driven) {
                  {"limits", {{"min", -55}, {"max", 55}}}});
   }
   return c;
+}
+
+std::vector<Json> Builder::RemoteParts() {
+  std::vector<Json> c;
+  c.push_back(Sounds());
+  c.push_back(Obj("CenterOfMass", CentreOfMass(bus_, s_.front, true)));
+  Json name = Obj("PlayerName", {0, bus_.height + 0.7f, 0.5f * (l_.front + l_.rear)}, {0, 0, 0},
+                  {{{"type", "TextMesh"},
+                    {"text", ""},
+                    {"characterSize", 0.45},
+                    {"fontSize", 13},
+                    {"color", {1, 0.85, 0.3, 1}},
+                    {"anchor", "MiddleCenter"},
+                    {"castShadows", false}},
+                   {{"type", "FaceCamera"}}});
+  c.push_back(std::move(name));
+  c.push_back(Obj("ProjectionLight", {0, 1.1f, l_.front + 0.3f}, {10, 0, 0},
+                  {{{"type", "Projector"},
+                    {"material", kit_.MaterialPath("headlight_pool")},
+                    {"nearClipPlane", 0.3},
+                    {"farClipPlane", 15},
+                    {"fieldOfView", 55},
+                    {"aspectRatio", 1.6},
+                    {"ignoreLayers", 1 << game::layers::kRemoteBus}}}));
+  return c;
+}
+
+Json Builder::RemoteController() {
+  auto refs = [](std::vector<std::string> paths) {
+    Json a = Json::array();
+    for (const std::string& p : paths) a.push_back(Ref(p));
+    return a;
+  };
+  auto F = [&](const std::string& p) { return FrontPath(p); };
+  auto T = [&](const std::string& p) { return TailPath(p); };
+  return {{"type", "MultiplayerController"},
+          {"CenterOfMass", Ref(F("CenterOfMass"))},
+          {"player_name", Ref(F("PlayerName"))},
+          {"sound_horn", Ref(F("Sounds/Horn"))},
+          {"projection_light", Ref(F("ProjectionLight"))},
+          {"low_beam", refs({F("Lamps/HeadL"), F("Lamps/HeadR")})},
+          {"high_beam", refs({F("Lamps/HighL"), F("Lamps/HighR")})},
+          {"stops", refs({T("Lamps/BrakeL"), T("Lamps/BrakeR")})},
+          {"blinkers_left", refs({F("Lamps/IndFL"), T("Lamps/IndRL")})},
+          {"blinkers_right", refs({F("Lamps/IndFR"), T("Lamps/IndRR")})},
+          {"rear_lights", refs({T("Lamps/RevL"), T("Lamps/RevR")})},
+          {"Wheel_FL", Ref(F("Wheels/FL"))},
+          {"Wheel_FR", Ref(F("Wheels/FR"))},
+          {"Wheel_RL", Ref(F("Wheels/RL"))},
+          {"Wheel_RR", Ref(F("Wheels/RR"))}};
 }
 
 Json Builder::VehicleData() {
@@ -588,9 +649,15 @@ Json Builder::Build() {
     if (s_.front.tail)
       for (Json& c : DrivenTailParts(s_.front)) children.push_back(std::move(c));
   } else if (mode_ == Mode::Remote) {
-    front["components"] = {{{"type", "RigidBody"}, {"mass", R(frontMass)}, {"isKinematic", true}},
-                           Physics(s_.front, frontMass, true)[1]};
-    children.push_back(Sounds());
+    // The replica is one kinematic body on its root (an articulated one's sections are held
+    // straight); each section brings its collider.
+    const Json body = {{"type", "RigidBody"}, {"mass", R(bus_.massKg)}, {"isKinematic", true}};
+    const Json box = Physics(s_.front, frontMass, true)[1];
+    if (bus_.articulated())
+      front["components"] = {box};
+    else
+      front["components"] = {body, box, RemoteController()};
+    for (Json& c : RemoteParts()) children.push_back(std::move(c));
   }
   front["children"] = std::move(children);
 
@@ -618,10 +685,16 @@ Json Builder::Build() {
     front["tag"] = "Car";
     rear["tag"] = "Car";
   }
+  if (mode_ == Mode::Remote) rear["components"] = {Physics(rs, bus_.massKg - frontMass, false)[1]};
   rear["children"] = std::move(rearChildren);
 
   Json root = Obj(name);
   std::vector<Json> rootComponents;
+  if (mode_ == Mode::Remote) {
+    rootComponents.push_back(
+        {{"type", "RigidBody"}, {"mass", R(bus_.massKg)}, {"isKinematic", true}});
+    rootComponents.push_back(RemoteController());
+  }
   if (mode_ == Mode::Garage)
     rootComponents.push_back({{"type", "ShowroomVehicle"},
                               {"horsepower", bus_.horsepower()},

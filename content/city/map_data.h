@@ -119,6 +119,9 @@ struct FreeRideData {
 struct MultiplayerData {
   std::vector<Pose> spawn_points;
   RouteData route;
+  // The road from each spawn point onto the route ("RoutePaths/mp_mapN/spawnK"), for the
+  // demo driver.
+  std::vector<RouteData> lead_ins;
 };
 
 struct MapData {

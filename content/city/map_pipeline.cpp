@@ -101,12 +101,16 @@ void AddSpawnContent(const MapDesign& design, const RouteContext& ctx,
   }
   if (design.multiplayer) {
     MultiplayerData mp;
-    mp.spawn_points = SpreadSpawnPoints(ctx.graph, sites, 8, rng);
+    std::vector<LanePos> spawn_sites;
+    mp.spawn_points = SpreadSpawnPoints(ctx.graph, sites, 8, rng, &spawn_sites);
     RouteRequest req;
     req.name = "mp_map" + std::to_string(design.number);
     req.stops = 6;
     req.stop_placeholder = req.last_placeholder = kMultiplayerStopPlaceholder;
     mp.route = BuildRoute(ctx, sites, req, rng, map.problems);
+    for (size_t k = 0; k < spawn_sites.size(); ++k)
+      mp.lead_ins.push_back(LeadInRoute(ctx, mp.route, spawn_sites[k],
+                                        req.name + "/spawn" + std::to_string(k), map.problems));
     map.multiplayer = std::move(mp);
   }
 }

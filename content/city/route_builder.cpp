@@ -205,13 +205,15 @@ RouteData BuildRoute(const RouteContext& ctx, const std::vector<LanePos>& sites,
 }
 
 std::vector<Pose> SpreadSpawnPoints(const RoadGraph& graph, const std::vector<LanePos>& sites,
-                                    int count, engine::RandomSource& rng) {
+                                    int count, engine::RandomSource& rng,
+                                    std::vector<LanePos>* chosen) {
   std::vector<Pose> out;
   if (sites.empty()) return out;
   std::vector<Vec3> taken;
   LanePos pick = sites[rng.Range(0, static_cast<int>(sites.size()))];
   while (static_cast<int>(out.size()) < count) {
     out.push_back(SpawnPose(graph, pick));
+    if (chosen) chosen->push_back(pick);
     taken.push_back(out.back().pos);
     float best = -1;
     for (const LanePos& site : sites) {
@@ -223,6 +225,55 @@ std::vector<Pose> SpreadSpawnPoints(const RoadGraph& graph, const std::vector<La
         pick = site;
       }
     }
+  }
+  return out;
+}
+
+RouteData LeadInRoute(const RouteContext& ctx, const RouteData& route, const LanePos& from,
+                      const std::string& name, std::vector<std::string>& problems) {
+  RouteData out;
+  out.number = route.number;
+  out.name = name;
+  out.weather = route.weather;
+  out.AI_Traffic_Lights_On = route.AI_Traffic_Lights_On;
+  out.spawn = SpawnPose(ctx.graph, from);
+  if (route.stops.empty()) return out;
+  const RouteStop& first = route.stops.front();
+  const LanePos to{first.edge, first.forward, first.s};
+  const auto edges = Reach(ctx.graph, from).RouteTo(to);
+  if (!edges) {
+    problems.push_back("route " + name + ": no road from the spawn point to the first stop");
+    return out;
+  }
+  const LanePath leg = BuildLanePath(ctx.graph, *edges, from.s, to.s, LaneChoice::Kerb);
+  RoutePath& path = out.path;
+  path.points = leg.points;
+  MarkLights(ctx, leg, 0, path);
+  MarkCrossings(ctx, leg, 0, path);
+  // The route's own path joins at its first stop, the lead-in's last point.
+  const int join = static_cast<int>(path.points.size()) - 1;
+  const int shift = join - first.path_index;
+  path.points.insert(path.points.end(), route.path.points.begin() + first.path_index + 1,
+                     route.path.points.end());
+  for (const PathMark& m : route.path.marks) {
+    if (m.index < first.path_index) continue;
+    PathMark c = m;
+    c.index += shift;
+    path.marks.push_back(c);
+  }
+  for (RouteStop stop : route.stops) {
+    stop.path_index += shift;
+    out.stops.push_back(stop);
+  }
+  path.s = CumulativeLengths(path.points);
+  for (PathMark& m : path.marks) m.s = path.s[m.index];
+  std::stable_sort(path.marks.begin(), path.marks.end(),
+                   [](const PathMark& a, const PathMark& b) { return a.index < b.index; });
+  float previous = 0;
+  for (RouteStop& stop : out.stops) {
+    stop.path_s = path.s[stop.path_index];
+    out.stations_time.push_back(LegSeconds(stop.path_s - previous));
+    previous = stop.path_s;
   }
   return out;
 }

@@ -48,9 +48,18 @@ RouteData BuildRoute(const RouteContext& ctx, const std::vector<LanePos>& sites,
                      const RouteRequest& request, engine::RandomSource& rng,
                      std::vector<std::string>& problems);
 
-// Poses on the kerb lane at `count` sites spread over the map (spawn points).
+// Poses on the kerb lane at `count` sites spread over the map (spawn points); the sites
+// chosen go to `chosen` when it is given.
 std::vector<Pose> SpreadSpawnPoints(const RoadGraph& graph, const std::vector<LanePos>& sites,
-                                    int count, engine::RandomSource& rng);
+                                    int count, engine::RandomSource& rng,
+                                    std::vector<LanePos>* chosen = nullptr);
+
+// The road from a spawn point onto a route: the lane path from `from` to the route's first
+// stop, then the route's own path through every stop, with the marks the demo driver needs.
+// Reports a spawn point with no road to the first stop in `problems` and returns a route
+// without stops.
+RouteData LeadInRoute(const RouteContext& ctx, const RouteData& route, const LanePos& from,
+                      const std::string& name, std::vector<std::string>& problems);
 Pose SpawnPose(const RoadGraph& graph, const LanePos& at);
 
 }  // namespace city

@@ -58,9 +58,12 @@ std::vector<MapFile> BuildMapFiles(const city::MapData& map) {
   }
   if (map.free_ride)
     files.push_back(Template("FreeRide/" + map.name, BuildFreeRideTemplate(map, *map.free_ride)));
-  if (map.multiplayer)
+  if (map.multiplayer) {
     files.push_back(Template("Multiplayer_Maps/mp_" + map.name,
                              BuildMultiplayerTemplate(map, *map.multiplayer)));
+    for (const city::RouteData& r : map.multiplayer->lead_ins)
+      files.push_back(Text("RoutePaths/" + r.name, ".txt", BuildRoutePath(r).dump(1) + "\n"));
+  }
   return files;
 }
 
@@ -71,7 +74,11 @@ std::vector<std::string> GamePaths(const city::MapData& map) {
     paths.push_back("RoutePaths/" + r.name);
   }
   if (map.free_ride) paths.push_back("FreeRide/" + map.name);
-  if (map.multiplayer) paths.push_back("Multiplayer_Maps/mp_" + map.name);
+  if (map.multiplayer) {
+    paths.push_back("Multiplayer_Maps/mp_" + map.name);
+    for (const city::RouteData& r : map.multiplayer->lead_ins)
+      paths.push_back("RoutePaths/" + r.name);
+  }
   return paths;
 }
 

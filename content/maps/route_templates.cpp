@@ -80,8 +80,9 @@ engine::Json BuildMultiplayerTemplate(const city::MapData& map, const city::Mult
     AddChild(root, Placed(name, mp.spawn_points[i].pos, mp.spawn_points[i].yaw));
     refs.push_back(Ref(name));
   }
-  root["components"] =
-      Json::array({{{"type", "MultiplayerMain"}, {"SpawnPoints", refs}}, RouteComponent(mp.route)});
+  root["components"] = Json::array({{{"type", "MultiplayerMain"}, {"SpawnPoints", refs}},
+                                    {{"type", "RoomLink"}},
+                                    RouteComponent(mp.route)});
   AddStops(root, mp.route);
   return root;
 }

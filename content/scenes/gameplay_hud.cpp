@@ -537,6 +537,30 @@ Json PopupHolder(HudBuilder& hud, const std::string& at, const std::string& main
   return o;
 }
 
+// The room's players: a title and a row per remote participant (name left, XP right), each
+// with the PlayerGUI that the room's bookkeeping fills; rows start hidden.
+Json PlayersPanel(HudBuilder& hud, const std::string& at) {
+  Json o = PanelObject("panel_mp_stats", TopRight(20, 186, 420, 320), true, false);
+  AddChild(o,
+           Colored(LabelObject("title", TopCenter(0, 10, 380, 36), "PLAYERS", 28, true), kAccent));
+  Json rows = Json::array();
+  for (int i = 0; i < 8; ++i) {
+    const std::string row = "row" + std::to_string(i);
+    Json r = Object(row, false);
+    AddComponent(r, Widget("UiPanel", TopCenter(0, 52 + 32.0f * static_cast<float>(i), 390, 30)));
+    AddChild(r, LabelObject("name", MiddleLeft(8, 0, 270, 30), "", 22, false, "MiddleLeft"));
+    AddChild(r, Colored(LabelObject("xps", MiddleRight(8, 0, 110, 30), "", 22, true, "MiddleRight"),
+                        kAccent));
+    AddComponent(r, {{"type", "PlayerGUI"},
+                     {"name", Ref(at + "/" + row + "/name")},
+                     {"xps", Ref(at + "/" + row + "/xps")}});
+    AddChild(o, std::move(r));
+    rows.push_back(Ref(at + "/" + row));
+  }
+  hud.Wire("mp_players", std::move(rows));
+  return o;
+}
+
 Json LetterboxBar(const std::string& name, const char* y) {
   Json o = Object(name, false);
   Json w = Widget("UiSprite",
@@ -567,12 +591,12 @@ Hud BuildGameplayHud(const std::string& mainPath) {
   hud.WireRef("panel_cinematic_up", at + "/panel_cinematic_up");
   hud.WireRef("panel_cinematic_down", at + "/panel_cinematic_down");
 
-  // The multiplayer players panel; its rows come with the room.
+  // The multiplayer players panel: the button that opens it and its rows.
   Json players = hud.Button("btn_show_players_mp", TopRight(224, 80, 96, 96), "mp_show_players",
                             {"Tab", "", ""}, "\u2630", 44);
   players["active"] = false;
   AddChild(root, std::move(players));
-  AddChild(root, PanelObject("panel_mp_stats", TopRight(20, 186, 420, 300), true, false));
+  AddChild(root, PlayersPanel(hud, at + "/panel_mp_stats"));
   hud.WireRef("btn_show_players_mp", at + "/btn_show_players_mp");
   hud.WireRef("panel_mp_stats", at + "/panel_mp_stats");
 

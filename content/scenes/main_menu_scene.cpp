@@ -62,6 +62,7 @@ Json MenuController() {
   c["futureAd"] = Ref("FutureAd");
   c["adTexture"] = Ref(Canvas("Panel_NewGameAdd/picture"));
   c["panelSetting"] = Ref(kOptionsPath);
+  c["roomMenu"] = Ref(Canvas("Panel_Multiplayer"));
   AddComponent(o, std::move(c));
   return o;
 }

@@ -11,6 +11,10 @@ UiLabel::UiLabel() {
 }
 
 void UiLabel::Draw(QuadBuilder& out) const {
+  DrawText(out, text, color);
+}
+
+void UiLabel::DrawText(QuadBuilder& out, const std::string& text, Color color) const {
   if (text.empty() || !out.resources().fonts) return;
   const Font* font = bold ? out.resources().fonts->bold() : out.resources().fonts->regular();
   if (!font) return;

@@ -46,6 +46,11 @@ class UiLabel : public Widget {
   // The glyphs of the last drawing, in the label's own space (for measuring).
   const TextBlock& block() const { return block_; }
 
+ protected:
+  // Draws `shown` in `ink` as the label would draw its own text (a field shows its
+  // placeholder so).
+  void DrawText(QuadBuilder& out, const std::string& shown, Color ink) const;
+
  private:
   struct Key {
     std::string text;

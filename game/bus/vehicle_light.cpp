@@ -9,6 +9,7 @@ namespace game {
 KB_COMPONENT(VehicleLight)
 
 void VehicleLight::TurnLight(bool on) {
+  lit_ = on;
   engine::MeshRenderer* const renderer = object().GetComponent<engine::MeshRenderer>();
   const bool needsRenderer = interior_light || !halo;
   if (needsRenderer && !renderer && !warnedNoRenderer_) {

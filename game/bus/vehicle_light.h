@@ -25,6 +25,8 @@ class VehicleLight : public engine::Component {
   engine::Color interior_color_on{0.1f, 0.1f, 0.1f, 1};
 
   void TurnLight(bool on);
+  // As the last TurnLight left it (a multiplayer room reports the brake lights from it).
+  bool lit() const { return lit_; }
 
   template <class F>
   static void Reflect(F& f) {
@@ -41,6 +43,7 @@ class VehicleLight : public engine::Component {
 
  private:
   bool warnedNoRenderer_ = false;
+  bool lit_ = false;
 };
 
 }  // namespace game

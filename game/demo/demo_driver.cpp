@@ -125,11 +125,16 @@ bool DemoDriver::FindScene() {
   }
   if (!drive_ || !view_ || !drive_->Controller() || !drive_->Bus()) return false;
   if (path_) return true;
-  if (Level::free_ride || Level::multiplayer) {
-    GiveUp("a free ride or multiplayer drive has no route to follow");
+  if (Level::free_ride) {
+    GiveUp("a free ride has no route to follow");
     return false;
   }
-  const std::string route = MainGameplay::GetRouteName();
+  // A room's map: the road from the spawn point the bus started at onto the room's route.
+  const auto* gameplay = dynamic_cast<const MainGameplay*>(drive_.get());
+  const std::string route = !Level::multiplayer
+                                ? MainGameplay::GetRouteName()
+                                : "mp_map" + std::to_string(Level::map) + "/spawn" +
+                                      std::to_string(gameplay ? gameplay->spawn_id : 0);
   auto path = LoadRoutePath(route);
   if (!path || path->stops.empty()) {
     GiveUp(path ? "the road path of " + route + " has no stops" : "no road path for " + route);
@@ -304,6 +309,8 @@ float DemoDriver::RestPoint(float speed) {
   float rest = kNoRestPoint;
   if (nextStop_ < static_cast<int>(path_->stops.size()))
     rest = path_->stops[nextStop_].path_s + stopNudge_;
+  else if (Level::multiplayer)
+    rest = path_->length();  // a room's route has no end panel: park at the end of the road
   // Lights and crossings whose zone the front has not yet reached, up to kLookAhead on.
   const float reached = s + frontReach_ - 0.5f;
   const auto passed = [reached](const auto& zone, float) { return zone.s < reached; };
@@ -381,7 +388,8 @@ void DemoDriver::DriveStep() {
     bestS_ = s;
     lastProgressTime_ = now;
   }
-  if (now - lastProgressTime_ > kStuckSeconds) {
+  const bool parked = Level::multiplayer && nextStop_ >= static_cast<int>(path_->stops.size());
+  if (now - lastProgressTime_ > kStuckSeconds && !parked) {
     GiveUp("no progress along the route for " + std::to_string(int(kStuckSeconds)) + " s at " +
            std::to_string(int(s)) + " m");
     return;

@@ -7,10 +7,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/net/room_module.h"
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
 #include "game/ads/ads_manager.h"
 #include "game/frontend/widget_fade.h"
+#include "game/multiplayer/room_maps.h"
 #include "game/profile/first_start.h"
 #include "game/profile/level.h"
 
@@ -195,8 +197,32 @@ void MainMenu::OnMessageReceived(const std::string& /*senderParticipantId*/,
     engine::Log::Warning("MainMenu: a room message without a map byte was ignored");
     return;
   }
-  Level::map = byteArray[0];
+  // A room starts a drive once, in multiplayer mode, and only on a map a room can drive.
+  if (Level::multiplayer == 0 || room_drive_started_) return;
+  const int map = byteArray[0];
+  if (!HasRoomContent(map)) {
+    engine::Log::Warning("MainMenu: the room's map " + std::to_string(map) +
+                         " has no multiplayer content; rooms drive maps " + RoomMapList());
+    return;
+  }
+  room_drive_started_ = true;
+  Level::map = map;
   StartGame();
+}
+
+void MainMenu::TakeRoomMap() {
+  const engine::net::Room* room = engine::net::CurrentRoom();
+  if (!room || room->hosting() || !room->info() || *room->info() == room_map_seen_) return;
+  room_map_seen_ = *room->info();
+  OnMessageReceived(engine::net::kHostId, room_map_seen_);
+}
+
+void MainMenu::HandOverRoomMap() {
+  engine::net::Room* room = engine::net::CurrentRoom();
+  if (!room || !room->hosting() || Level::host == 0 || room_drive_started_) return;
+  room->SetInfo(std::vector<std::uint8_t>{static_cast<std::uint8_t>(Level::map)});
+  room_drive_started_ = true;
+  send_map_to_all = true;
 }
 
 void MainMenu::OnGameReadyToStart() {

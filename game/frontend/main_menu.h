@@ -21,6 +21,7 @@
 #include "engine/ui/sprite.h"
 #include "game/frontend/custom_panel.h"
 #include "game/frontend/future_ad.h"
+#include "game/frontend/room_menu.h"
 #include "game/frontend/vehicle_chooser.h"
 #include "game/props/hanging.h"
 
@@ -56,6 +57,7 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::UiTexture> adTexture;
   bool isNotShown = true;
   engine::Ref<engine::Object> panelSetting;
+  engine::Ref<RoomMenu> roomMenu;  // the multiplayer screens' room controls
 
   void Awake() override;
   void Start() override;
@@ -75,6 +77,9 @@ class MainMenu : public engine::Component {
   void OnMessageReceived(const std::string& senderParticipantId,
                          const std::vector<std::uint8_t>& byteArray);
   void OnGameReadyToStart();
+  // A map button of a room's host: the room this device hosts hands the map over to everyone
+  // in it, and the drive starts. Without a hosted room nothing more happens.
+  void HandOverRoomMap();
   static float Truncate(double value, int digits);
   engine::Routine FadeIn(engine::Ref<engine::Widget> w, float d);
   engine::Routine FadeOuter(engine::Ref<engine::Widget> w, float d);
@@ -117,6 +122,7 @@ class MainMenu : public engine::Component {
     f.Field("futureAd", &MainMenu::futureAd);
     f.Field("adTexture", &MainMenu::adTexture);
     f.Field("panelSetting", &MainMenu::panelSetting);
+    f.Field("roomMenu", &MainMenu::roomMenu);
   }
 
  private:
@@ -128,6 +134,11 @@ class MainMenu : public engine::Component {
   void PromotionTrigger();
   void GlideCamera();
   void ApplyFades();
+  // A guest's room: its map, once the host has handed it over, starts the drive.
+  void TakeRoomMap();
+
+  bool room_drive_started_ = false;
+  std::vector<std::uint8_t> room_map_seen_;  // the room's last map message, handled once
 };
 
 }  // namespace game

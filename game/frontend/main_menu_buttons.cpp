@@ -180,6 +180,14 @@ void MainMenu_Buttons::OnClick() {
   if (mp_map_3) return HostMap(6);
   if (mp_map_4) return HostMap(9);
   if (mp_map_5) return HostMap(7);
+  if (mp_host_room || mp_find_rooms || mp_join_address || mp_join_found) {
+    RoomMenu* room = menu ? menu->roomMenu.get() : nullptr;
+    if (!room) return missing("mainMenu with its roomMenu");
+    if (mp_host_room) return room->HostRoom();
+    if (mp_find_rooms) return room->FindRooms();
+    if (mp_join_address) return room->JoinTyped();
+    return room->JoinFound(mp_found_index);
+  }
   if (newGameAdd) {
     const FutureAd* ad = promotion();
     const std::string link = ad ? ad->link_app : std::string();
@@ -242,6 +250,8 @@ void MainMenu_Buttons::StartFreeRide(int map) {
 void MainMenu_Buttons::HostMap(int map) {
   Level::map = map;
   Level::host = 1;
+  // The room this device hosts, if any, takes it from here.
+  if (MainMenu* m = mainMenu.get()) m->HandOverRoomMap();
 }
 
 void MainMenu_Buttons::SubmitScores() {

@@ -78,6 +78,13 @@ class MainMenu_Buttons : public engine::Component, public engine::UiEventHandler
   bool mp_map_3 = false;
   bool mp_map_4 = false;
   bool mp_map_5 = false;
+  // The room's own controls (RoomMenu): host, look for rooms, join the typed address, join the
+  // room found in row mp_found_index.
+  bool mp_host_room = false;
+  bool mp_find_rooms = false;
+  bool mp_join_address = false;
+  bool mp_join_found = false;
+  std::int32_t mp_found_index = 0;
   bool newGameAdd = false;
   bool closeGameAdd = false;
   bool moreGames = false;
@@ -154,6 +161,11 @@ class MainMenu_Buttons : public engine::Component, public engine::UiEventHandler
     f.Field("mp_map_3", &MainMenu_Buttons::mp_map_3);
     f.Field("mp_map_4", &MainMenu_Buttons::mp_map_4);
     f.Field("mp_map_5", &MainMenu_Buttons::mp_map_5);
+    f.Field("mp_host_room", &MainMenu_Buttons::mp_host_room);
+    f.Field("mp_find_rooms", &MainMenu_Buttons::mp_find_rooms);
+    f.Field("mp_join_address", &MainMenu_Buttons::mp_join_address);
+    f.Field("mp_join_found", &MainMenu_Buttons::mp_join_found);
+    f.Field("mp_found_index", &MainMenu_Buttons::mp_found_index);
     f.Field("newGameAdd", &MainMenu_Buttons::newGameAdd);
     f.Field("closeGameAdd", &MainMenu_Buttons::closeGameAdd);
     f.Field("moreGames", &MainMenu_Buttons::moreGames);

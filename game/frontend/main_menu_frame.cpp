@@ -32,6 +32,7 @@ bool BackKeyDown() {
 void MainMenu::Update() {
   HandleBackKey();
   PromotionTrigger();
+  TakeRoomMap();
 }
 
 void MainMenu::HandleBackKey() {

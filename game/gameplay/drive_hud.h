@@ -19,6 +19,7 @@ class Widget;
 
 namespace game {
 
+class PlayerGUI;
 class Popup;
 class TouchSteeringWheel;
 
@@ -53,6 +54,7 @@ struct DriveHud {
   // The stop: the doors button's faces, the letterbox bars; the room's players.
   ObjRef sprite_doors_open, sprite_doors_close, panel_cinematic_down, panel_cinematic_up,
       panel_mp_stats;
+  std::vector<engine::Ref<PlayerGUI>> mp_players;  // the players panel's rows, 0 to 7
   engine::Ref<engine::UiPlayAnimation> btn_doors_anim;
   // Button faces the bus's lamps and the driver's choices show on.
   ObjRef sprite_blink_left_on, sprite_blink_left_off, sprite_blink_right_on, sprite_blink_right_off,

@@ -20,6 +20,8 @@
 #include "game/gameplay/drive_score.h"
 #include "game/gameplay/drive_view.h"
 #include "game/profile/drive_pause.h"
+#include "game/multiplayer/player_gui.h"
+#include "game/multiplayer/room_drive.h"
 
 namespace engine {
 class AudioSource;
@@ -38,7 +40,11 @@ class Route;
 class Vehicle;
 class VehicleController;
 
-class MainGameplay : public DriveControls, public DriveView, public DriveScore, public DriveHud {
+class MainGameplay : public DriveControls,
+                     public DriveView,
+                     public DriveScore,
+                     public DriveHud,
+                     public RoomDrive {
  public:
   using ObjRef = engine::Ref<engine::Object>;
 
@@ -150,6 +156,12 @@ class MainGameplay : public DriveControls, public DriveView, public DriveScore, 
   bool EngineStarting() const override { return ignited_engine; }
   std::string LastMessage() const override;
 
+  // What a multiplayer room's bookkeeping reads (main_gameplay_room.cpp).
+  Vehicle* LocalBus() const override { return vehicle.get(); }
+  int LocalSpawn() const override;
+  int LocalXp() const override { return xp_points; }
+  std::vector<PlayerGUI*> PlayerRows() const override;
+
   void Awake() override;
   void OnEnable() override;
   void Start() override;
@@ -215,6 +227,7 @@ class MainGameplay : public DriveControls, public DriveView, public DriveScore, 
     f.Field("panel_cinematic_down", &MainGameplay::panel_cinematic_down);
     f.Field("panel_cinematic_up", &MainGameplay::panel_cinematic_up);
     f.Field("panel_mp_stats", &MainGameplay::panel_mp_stats);
+    f.Field("mp_players", &MainGameplay::mp_players);
     f.Field("btn_doors_anim", &MainGameplay::btn_doors_anim);
     f.Field("sprite_blink_left_on", &MainGameplay::sprite_blink_left_on);
     f.Field("sprite_blink_left_off", &MainGameplay::sprite_blink_left_off);
@@ -235,6 +248,9 @@ class MainGameplay : public DriveControls, public DriveView, public DriveScore, 
  private:
   // Set-up steps.
   void LoadWorld();
+  // The spawn point of a multiplayer drive: the draw, moved on by the room's seat, so that
+  // players who come in together start at different points.
+  static int RoomSpawn(int draw);
   void LoadBus();
   void WireBus();
   // The end panel, after the advert and a pause of five seconds of game time.

@@ -17,6 +17,7 @@
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/popup.h"
 #include "game/gameplay/route.h"
+#include "game/multiplayer/multiplayer_main.h"
 #include "game/telemetry/analytics_logger.h"
 
 namespace game {
@@ -243,8 +244,12 @@ void MainGameplay::Tutorial(bool close_tutorial) {
 }
 
 void MainGameplay::ShowMultiplayerStats() {
-  // The room's statistics are refreshed here once the room bookkeeping offers it.
-  hud::Show(panel_mp_stats, !hud::Shown(panel_mp_stats));
+  if (hud::Shown(panel_mp_stats)) {
+    hud::Show(panel_mp_stats, false);
+    return;
+  }
+  if (MultiplayerMain* m = mp_main.get()) m->RefreshStats();
+  hud::Show(panel_mp_stats, true);
 }
 
 void MainGameplay::StartEngine() {

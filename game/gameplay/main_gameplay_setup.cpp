@@ -279,7 +279,7 @@ void MainGameplay::LoadWorld() {
       mp_main = mp->GetComponent<MultiplayerMain>();
       route = mp->GetComponent<Route>();
     }
-    spawn_id = engine::Random::Range(0, 8);
+    spawn_id = RoomSpawn(engine::Random::Range(0, 8));
     if (MultiplayerMain* m = mp_main.get()) {
       m->main = &object();
       const auto& points = m->SpawnPoints;

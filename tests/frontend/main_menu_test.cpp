@@ -236,8 +236,12 @@ TEST_F(MainMenuTest, TruncateCutsTowardsZero) {
   EXPECT_FLOAT_EQ(game::MainMenu::Truncate(5.0, 0), 5.0f);
 }
 
-TEST_F(MainMenuTest, ARoomMessageStartsAGuestOnItsMap) {
+TEST_F(MainMenuTest, ARoomMessageStartsAGuestOnItsMapOnceAndOnlyInMultiplayer) {
   game::MainMenu& menu = Open();
+  menu.OnMessageReceived("peer", {9});  // not in multiplayer mode: nothing starts
+  Tick(2);
+  EXPECT_EQ(drivesStarted, 0);
+  Level::multiplayer = 1;
   menu.OnMessageReceived("peer", {});  // no map byte: nothing starts
   Tick(2);
   EXPECT_EQ(drivesStarted, 0);
@@ -246,10 +250,19 @@ TEST_F(MainMenuTest, ARoomMessageStartsAGuestOnItsMap) {
   Tick(2);
   EXPECT_EQ(drivesStarted, 0);  // the host chose the map itself
   Level::host = 0;
+  for (const std::uint8_t noRoomContent : {3, 12, 200}) {
+    menu.OnMessageReceived("peer", {noRoomContent});
+    Tick(2);
+    EXPECT_EQ(drivesStarted, 0) << int(noRoomContent);
+  }
   menu.OnMessageReceived("peer", {9, 1});
   Tick(2);
   EXPECT_EQ(Level::map, 9);
   EXPECT_EQ(Level::loadGame, 1);
+  EXPECT_EQ(drivesStarted, 1);
+  menu.OnMessageReceived("peer", {6});  // a second message starts nothing more
+  Tick(2);
+  EXPECT_EQ(Level::map, 9);
   EXPECT_EQ(drivesStarted, 1);
 }
 

@@ -154,14 +154,47 @@ Json BeforeExitPanel() {
 }
 
 Json MultiplayerPanel() {
-  Json o = Dialog("Panel_Multiplayer", 720, 420, "MULTIPLAYER",
-                  "Drive one map together with other players in a room. Host a room and "
-                  "choose its map; players who join drive on the same map.");
+  const std::string at = std::string(kCanvas) + "/Panel_Multiplayer";
+  Json o = Dialog("Panel_Multiplayer", 900, 580, "MULTIPLAYER", "");
+  AddChild(o, Body("text", TopCenter(0, 88, 820, 60),
+                   "Drive one map together with other players in a room on your network: host "
+                   "one and choose its map, or join one.",
+                   24));
   AddChild(o, BackButton());
-  Json host = CommandButton("btn_host", BottomCenter(0, 36, 360, 84), "HOST A ROOM", 30,
-                            "choose_mp_map", Look::Primary);
+  Json host = CommandButton("btn_host", TopLeft(50, 160, 390, 84), "HOST A ROOM", 30,
+                            "mp_host_room", Look::Primary);
   host["components"][0]["defaultFocus"] = true;
   AddChild(o, std::move(host));
+  AddChild(
+      o, CommandButton("btn_find", TopRight(50, 160, 390, 84), "FIND ROOMS", 30, "mp_find_rooms"));
+  // The rooms a search found, one button each, shown as they answer.
+  Json found = Json::array();
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "btn_found" + std::to_string(i);
+    Json b = CommandButton(name, TopCenter(0, 262 + 62.0f * static_cast<float>(i), 800, 56), "", 22,
+                           "mp_join_found", Look::Secondary, {{"mp_found_index", i}});
+    b["active"] = false;
+    AddChild(o, std::move(b));
+    found.push_back(Ref(at + "/" + name));
+  }
+  // A host's address typed in: letters, digits, '.' and '-'.
+  Json field = Object("address");
+  Json w = Widget("UiTextField", BottomLeft(50, 94, 560, 72));
+  w["placeholder"] = "OR TYPE THE HOST'S ADDRESS: 192.168.1.20";
+  w["fontSize"] = 26;
+  w["alignment"] = "MiddleCenter";
+  w["maxLength"] = 40;
+  AddComponent(field, std::move(w));
+  AddChild(o, std::move(field));
+  AddChild(o,
+           CommandButton("btn_join", BottomRight(50, 94, 200, 72), "JOIN", 28, "mp_join_address"));
+  AddChild(o, Colored(Text("status", BottomCenter(0, 26, 820, 50), "", 22), Dim()));
+  AddComponent(o, {{"type", "RoomMenu"},
+                   {"mainMenu", Ref(kMenu)},
+                   {"status", Ref(at + "/status")},
+                   {"map_status", Ref(std::string(kCanvas) + "/Panel_Multiplayer2/status")},
+                   {"address", Ref(at + "/address")},
+                   {"found_rooms", found}});
   return o;
 }
 
