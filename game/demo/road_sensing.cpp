@@ -106,13 +106,13 @@ std::optional<RoadObstacle> FirstObstacle(const PathFollower& path, engine::Tran
   return std::nullopt;
 }
 
-std::optional<RoadObstacle> NoseObstacle(const engine::Transform& bus, float frontReach,
-                                         float halfWidth, float length, engine::LayerMask layers) {
+std::optional<RoadObstacle> NoseObstacle(engine::Transform& bus, float frontReach, float halfWidth,
+                                         float length, engine::LayerMask layers) {
   constexpr float kRadius = 0.7f, kInside = 1.0f, kHeight = 1.3f;
   const engine::Vec3 forward = bus.forward();
   const engine::Vec3 right = bus.right();
   const engine::Vec3 nose = bus.position() + forward * (frontReach - kInside) + bus.up() * kHeight;
-  const engine::Transform& root = const_cast<engine::Transform&>(bus).root();
+  const engine::Transform& root = bus.root();
   const float side = std::max(0.0f, halfWidth - kRadius + 0.2f);
   std::optional<RoadObstacle> nearest;
   for (const float x : {-side, 0.0f, side}) {

@@ -2,7 +2,8 @@
 // What the demo driver looks for along the road ahead: where the path runs into a box-shaped
 // zone (a traffic-light head's stop-line trigger, a level crossing's stop collider), and the
 // nearest moving thing in the lane (a car, the train) found by sphere casts that follow the
-// path's bends.
+// path's bends, by casts along the bus's own heading from its nose, and by where moving cars
+// beside the lane are about to go.
 #include <optional>
 #include <vector>
 
@@ -64,8 +65,8 @@ std::optional<RoadObstacle> FirstObstacle(const PathFollower& path, engine::Tran
 // `length` metres along the bus's heading from just inside its front, across its width.
 // The bus's front swings out of its lane in a turn; this is where it is going next. The
 // obstacle's s is its distance ahead of the front.
-std::optional<RoadObstacle> NoseObstacle(const engine::Transform& bus, float frontReach,
-                                         float halfWidth, float length, engine::LayerMask layers);
+std::optional<RoadObstacle> NoseObstacle(engine::Transform& bus, float frontReach, float halfWidth,
+                                         float length, engine::LayerMask layers);
 
 // The nearest place along the path between s `from` and `to` that a moving body on `layers`
 // (not the bus's own) reaches within `horizon` seconds if it goes on as it moves now, looked

@@ -62,7 +62,7 @@ Vec3 Direction(const Vec3& v) {
 // Velocity writes wake the body. A change below a millimetre a second is left unwritten, so
 // that a car standing at a signal can fall asleep and cost the physics nothing meanwhile.
 constexpr float kUnchanged = 1e-3f;
-void Steer(engine::RigidBody& body, const Vec3& from, const Vec3& to) {
+void SetVelocityIfChanged(engine::RigidBody& body, const Vec3& from, const Vec3& to) {
   const Vec3 d = to - from;
   if (glm::dot(d, d) > kUnchanged * kUnchanged) body.SetVelocity(to);
 }
@@ -167,8 +167,9 @@ void AI_Car::Brake() {
   inputTorque = 0;
   engine::RigidBody& body = *body_;
   const Vec3 v = body.velocity();
-  Steer(body, v,
-        v + (Direction(v) * kRestSpeed - v) * Clamp01(kBrakeRate * engine::Time::deltaTime()));
+  SetVelocityIfChanged(
+      body, v,
+      v + (Direction(v) * kRestSpeed - v) * Clamp01(kBrakeRate * engine::Time::deltaTime()));
 }
 
 void AI_Car::StopFor() {
@@ -189,9 +190,10 @@ void AI_Car::FixedUpdate() {
   const float speed = Speed(v);
   const Vec3 u = Direction(v);
   if (inputTorque > 0)
-    Steer(*body, v, u * (speed + (maxSpeed_toSet - speed) * Clamp01(kDriveRate * dt)));
+    SetVelocityIfChanged(*body, v,
+                         u * (speed + (maxSpeed_toSet - speed) * Clamp01(kDriveRate * dt)));
   else
-    Steer(*body, v, v + (u * kRestSpeed - v) * Clamp01(kBrakeRate * dt));
+    SetVelocityIfChanged(*body, v, v + (u * kRestSpeed - v) * Clamp01(kBrakeRate * dt));
 
   NavigateTowardsWaypoint();
   if (!go) return;  // the path ended here
@@ -203,7 +205,7 @@ void AI_Car::FixedUpdate() {
   if (obstacle || obstacleL || obstacleR) {
     if (highway) {
       const Vec3 now = body->velocity();
-      Steer(*body, now, now * (1 - Clamp01(dt)));
+      SetVelocityIfChanged(*body, now, now * (1 - Clamp01(dt)));
     }
   } else if (inputSteer < 0.5f && maxSpeed_toSet > 0 && inputTorque != 0) {
     // Only towards a positive target: a negative one would push the car backwards. (A push of
@@ -319,7 +321,7 @@ bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& fla
   flag = true;
   engine::RigidBody& body = *body_;
   const Vec3 v = body.velocity();
-  Steer(body, v, v * (1 - Clamp01(kRayBrakeRate * engine::Time::deltaTime())));
+  SetVelocityIfChanged(body, v, v * (1 - Clamp01(kRayBrakeRate * engine::Time::deltaTime())));
   return true;
 }
 

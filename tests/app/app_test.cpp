@@ -121,6 +121,7 @@ TEST_F(AppTest, HeadlessDemoDrivePrintsItsResult) {
   const std::string text = kbtest::ReadAll(out);
   EXPECT_EQ(text.rfind("result: ROUTE COMPLETE! ", 0), 0u) << text;
   EXPECT_NE(text.find("\nstats: frames="), std::string::npos) << text;
+  EXPECT_NE(text.find("\ntraffic: on_road="), std::string::npos) << text;
 }
 
 // The game played through its menus on a fresh profile: the age question, the logo, the
@@ -129,8 +130,8 @@ TEST_F(AppTest, HeadlessDemoDrivePrintsItsResult) {
 TEST_F(AppTest, HeadlessDemoThroughTheMenusComesBackWithTheXp) {
   const std::string out = (dir / "out.txt").string();
   const std::string profile = (dir / "p.sqlite").string();
-  ASSERT_EQ(RunKerbside({"--headless", "--demo", "--seed", "1", "--profile", profile,
-                         "--data-dir", (dir / "data").string(), "--log-level", "warning"},
+  ASSERT_EQ(RunKerbside({"--headless", "--demo", "--seed", "1", "--profile", profile, "--data-dir",
+                         (dir / "data").string(), "--log-level", "warning"},
                         {}, out),
             0);
   const std::string text = kbtest::ReadAll(out);

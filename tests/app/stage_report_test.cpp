@@ -1,4 +1,5 @@
-// --stats' stage lines: the time a frame spends in a stage is reported under that stage.
+// --stats' stage lines: the time a frame spends in a stage is reported under that stage; and
+// its traffic line.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,6 +34,11 @@ TEST(StageReport, AFramesTimeIsFoundInTheStageThatSpentIt) {
   EXPECT_EQ(u.rfind("stats: stage=update total_ms=", 0), 0u) << u;
   const double mean = std::stod(u.substr(u.find("mean_ms=") + 8));
   EXPECT_NEAR(mean, update * 1000 / 10, 0.001) << u;
+}
+
+TEST(StageReport, TheTrafficLineCountsCarsOnTheRoadSpawnedAndReturned) {
+  EXPECT_EQ(app::TrafficLine({.on_road = 3, .spawned = 10, .returned = 7}),
+            "traffic: on_road=3 spawned=10 returned=7");
 }
 
 }  // namespace

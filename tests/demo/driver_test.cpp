@@ -28,11 +28,14 @@
 #include "game/demo/demo_driver.h"
 #include "game/demo/path_follower.h"
 #include "game/gameplay/bus_stop.h"
-#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/route.h"
+#include "game/profile/level.h"
+#include "game/traffic/ai_car.h"
+#include "game/traffic/ai_traffic.h"
 #include "game/traffic/semafor.h"
 #include "game/traffic/semafor_part.h"
+#include "test_cars.h"
 #include "tests/support/temp_dir.h"
 
 namespace kbtest {
@@ -302,6 +305,139 @@ INSTANTIATE_TEST_SUITE_P(Cars, DriverObstacleTest,
                          ::testing::Values(Obstacle{"parked_in_the_lane", 90, 0},
                                            Obstacle{"pulls_out_ahead", 110, 90}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The city's traffic in the lane: stand-in cars of the traffic pool driving themselves along a
+// waypoint container laid over the bus's road. The bus never touches one.
+class DriverTrafficTest : public DriverTest {
+ protected:
+  // A container along the path from s `from`, every 6 m, and its spawner (which places no
+  // cars of its own); a car started on it at its first waypoint.
+  game::AI_Car& CarAhead(const game::RoutePath& path, float from, float to) {
+    if (!pool) pool = &traffictest::BuildTrafficPool(engine);
+    std::vector<engine::Vec3> points;
+    const game::PathFollower f(path);
+    for (float x = from; x <= to; x += 6) points.push_back(f.PointAt(x));
+    Object& c = traffictest::BuildContainer(engine, points, false);
+    auto& s = engine.CreateObject("Spawner").AddComponent<game::AI_Traffic>();
+    s.Go(c, main->vehicle->object(), 1e6f, 1e6f + 1, false, false, -10, false, false);
+    s.Spawn(s.waypoints[0].get(), 1);
+    for (game::AI_Car* car : engine.FindObjectsOfType<game::AI_Car>())
+      if (car->trafficScript == &s) return *car;
+    throw std::runtime_error("no car was placed");
+  }
+
+  // Metres between the bus's front and the car's back along the straight road (+z).
+  float Gap(const game::AI_Car& car) const {
+    return car.transform().position().z - traffictest::kCarLength / 2 -
+           (main->vehicle->transform().position().z + kReach);
+  }
+
+  static constexpr float kReach = 6.0f;  // the bus template's half length
+  engine::SpawnPool* pool = nullptr;
+};
+
+// A car ahead stops at a red light; the bus stops behind it, and when the light turns green
+// follows it through; the bus never comes within a metre of it and finishes the route.
+TEST_F(DriverTrafficTest, WaitsBehindACarStoppedAtTheLightAndFollowsItOnGreen) {
+  const game::RoutePath path = BendPath({0, 0, -150}, 220, 10, 0, 0);
+  WritePath(path, 200);
+  FinalStop();
+  game::SemaforPart& head = Light(path.points.front() + engine::Vec3(0, 0, 90), 25);
+  Scene(path);
+  game::AI_Car& car = CarAhead(path, 30, 210);
+  float closest = 1e9f;
+  bool queued = false, carHeld = false;
+  const bool done = Run(200, [&] {
+    if (car.go) {
+      closest = std::min(closest, Gap(car));
+      if (!head.isOn && car.semafor.get() == &head &&
+          glm::length(car.object().GetComponent<engine::RigidBody>()->velocity()) < 0.1f) {
+        carHeld = true;
+        if (std::fabs(main->vController->vehicleSpeed) < 0.5f && Gap(car) < 12) queued = true;
+      }
+    }
+    return driver->finished();
+  });
+  ASSERT_TRUE(done) << driver->ResultLine();
+  EXPECT_TRUE(carHeld) << "the car did not stop at the red light";
+  EXPECT_TRUE(queued) << "the bus did not wait behind the car";
+  EXPECT_GT(closest, 1.0f) << "the bus ran into the car";
+  EXPECT_EQ(driver->ResultLine().rfind("result: ROUTE COMPLETE! ", 0), 0u) << driver->ResultLine();
+  EXPECT_EQ(main->tot_mistakes, 0) << driver->ResultLine();
+}
+
+// A car a little way ahead drives on slower than the bus would: the bus keeps behind it at
+// its pace (the open road would see the bus at 45 km/h) until the car's path ends.
+TEST_F(DriverTrafficTest, FollowsASlowerCarWithoutTouchingIt) {
+  // The whole length of the fixture's ground.
+  const game::RoutePath path = BendPath({0, 0, -232}, 460, 10, 0, 0);
+  WritePath(path, 440);
+  FinalStop();
+  Scene(path);
+  game::AI_Car& car = CarAhead(path, 40, 420);
+  float closest = 1e9f, fastest = 0;
+  const bool done = Run(200, [&] {
+    if (car.go) {
+      closest = std::min(closest, Gap(car));
+      fastest = std::max(fastest, std::fabs(main->vController->vehicleSpeed));
+    }
+    return driver->finished();
+  });
+  ASSERT_TRUE(done) << driver->ResultLine();
+  EXPECT_GT(closest, 1.0f) << "the bus ran into the car";
+  EXPECT_LT(fastest, 40.0f) << "the bus did not keep to the car's pace";
+  EXPECT_GT(fastest, 25.0f);
+  EXPECT_EQ(main->tot_mistakes, 0) << driver->ResultLine();
+}
+
+// Held by a car of the traffic that does not move, the bus waits however long (the car gives
+// its place up in time); it does not edge past it as it would past anything else.
+TEST_F(DriverTrafficTest, WaitsForATrafficCarRatherThanEdgingPastIt) {
+  const game::RoutePath path = BendPath({0, 0, -150}, 220, 10, 0, 0);
+  WritePath(path, 200);
+  FinalStop();
+  Scene(path);
+  Object& stuck = traffictest::BuildCar(engine, "stuck");
+  stuck.transform().SetPosition(path.points.front() + engine::Vec3(0, 0, 90));
+  stuck.GetComponent<engine::RigidBody>()->SetKinematic(true);
+  const float back = 90 - traffictest::kCarLength / 2;
+  float closest = 1e9f;
+  Run(80, [&] {
+    const float front = main->vehicle->transform().position().z + kReach - path.points.front().z;
+    closest = std::min(closest, back - front);
+    return false;
+  });
+  EXPECT_GT(closest, 1.0f) << "the bus edged into the car";
+  EXPECT_LT(closest, 12.0f) << "the bus did not come up to the car";
+  engine.Destroy(stuck);
+  ASSERT_TRUE(Run(100, [&] { return driver->finished(); })) << driver->ResultLine();
+  EXPECT_EQ(driver->ResultLine().rfind("result: ROUTE COMPLETE! ", 0), 0u) << driver->ResultLine();
+}
+
+// A car crosses the road ahead as the bus comes: the bus lets it pass and touches nothing.
+TEST_F(DriverTrafficTest, LetsACarCrossingAheadPass) {
+  const game::RoutePath path = BendPath({0, 0, -150}, 220, 10, 0, 0);
+  WritePath(path, 200);
+  FinalStop();
+  Scene(path);
+  Object& crossing = traffictest::BuildCar(engine, "crossing");
+  crossing.transform().SetPosition(path.points.front() + engine::Vec3(-14, 0, 110));
+  crossing.transform().SetEulerAngles({0, 90, 0});
+  auto& body = *crossing.GetComponent<engine::RigidBody>();
+  bool started = false;
+  int touches = 0;
+  const bool done = Run(200, [&] {
+    const float front = main->vehicle->transform().position().z + kReach - path.points.front().z;
+    if (!started && front > 110 - 32) started = true;
+    if (started && crossing.transform().position().x < 30) body.SetVelocity({5, 0, 0});
+    touches = main->tot_mistakes;
+    return driver->finished();
+  });
+  ASSERT_TRUE(done) << driver->ResultLine();
+  EXPECT_TRUE(started);
+  EXPECT_GT(crossing.transform().position().x, 20) << "the crossing car was held up";
+  EXPECT_EQ(touches, 0) << driver->ResultLine();
+}
 
 }  // namespace
 }  // namespace kbtest
