@@ -33,9 +33,13 @@ TEST_P(TrafficSetup, StartsOneSpawnerPerContainerWhenThereAreCars) {
   const Drive c = GetParam();
   engine::LogCapture log;
   HeadlessGame game;
-  if (!c.pool)
-    if (engine::Object* pool = game.engine().Find("Traffic pool"))
-      game.engine().DestroyImmediate(*pool);
+  if (!c.pool) {
+    // Content without cars: only a tree whose gameplay scene has no pool of its own can show
+    // it; the stand-in pool such a tree gets here is taken away.
+    engine::Object* standIn = game.engine().Find("Traffic pool");
+    if (!standIn) GTEST_SKIP() << "the asset tree's gameplay scene brings its own traffic pool";
+    game.engine().DestroyImmediate(*standIn);
+  }
   game.StartDrive(c.map, c.route);
   game::Level::multiplayer = c.multiplayer ? 1 : 0;
   ASSERT_TRUE(game.RunUntilBuilt());
