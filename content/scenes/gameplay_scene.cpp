@@ -34,14 +34,6 @@ Json ExitPassengerPool() {
   return o;
 }
 
-// The city's traffic cars, which the spawners take and give back.
-Json TrafficPool() {
-  Json o = Object("TrafficPool");
-  AddComponent(
-      o, {{"type", "SpawnPool"}, {"poolName", "Traffic"}, {"templates", TrafficPoolTemplates()}});
-  return o;
-}
-
 // The day's sun and the scene's own sky and fog; the weather preset replaces them.
 Json Sun() {
   Json o = Object("Sun");
@@ -133,7 +125,7 @@ Json GameplayScene() {
   Json objects = Json::array();
   objects.push_back(MainLoaderObject());
   objects.push_back(ExitPassengerPool());
-  objects.push_back(TrafficPool());
+  objects.push_back(TrafficPoolObject());  // the cars the spawners take and give back
   objects.push_back(Sun());
   objects.push_back(CameraRig());
   objects.push_back(Sounds());

@@ -107,11 +107,7 @@ Json PhotoScene(const city::MapData& map) {
   objects.push_back(MainLoaderObject());
   objects.push_back(Sun());
   objects.push_back(TrafficPoint(at));
-  // The city's traffic cars, as in a drive.
-  Json pool = Object("TrafficPool");
-  AddComponent(pool, {{"type", "SpawnPool"}, {"poolName", "Traffic"},
-                      {"templates", TrafficPoolTemplates()}});
-  objects.push_back(std::move(pool));
+  objects.push_back(TrafficPoolObject());  // the city's traffic cars, as in a drive
   objects.push_back(Camera(at));
   return {{"objects", std::move(objects)}};
 }

@@ -1,5 +1,7 @@
 #include "content/traffic/traffic_catalog.h"
 
+#include "game/traffic/ai_car.h"
+
 namespace content::traffic {
 namespace {
 
@@ -50,17 +52,8 @@ std::array<CarSpec, kCarCount> MakeCars() {
 }  // namespace
 
 const std::array<engine::Color, 10>& BodyColours() {
-  static constexpr std::array<engine::Color, 10> colours = {{{0.98f, 0.075f, 0.075f, 1},
-                                                             {0.275f, 0.486f, 0.98f, 1},
-                                                             {0.961f, 0.898f, 0.722f, 1},
-                                                             {0.851f, 0.961f, 0.722f, 1},
-                                                             {0.722f, 0.961f, 0.918f, 1},
-                                                             {0.541f, 0.486f, 0.431f, 1},
-                                                             {0.941f, 0.941f, 0.941f, 1},
-                                                             {0.09f, 0.09f, 0.09f, 1},
-                                                             {0.859f, 0.059f, 0.029f, 1},
-                                                             {0.549f, 0.549f, 0.549f, 1}}};
-  return colours;
+  // The cars' own table: the generator paints its pictures with the colours the game draws.
+  return game::AI_Car::BodyColors();
 }
 
 const std::array<CarSpec, kCarCount>& Cars() {

@@ -48,4 +48,11 @@ engine::Json TrafficPoolTemplates() {
   return templates;
 }
 
+engine::Json TrafficPoolObject() {
+  return {
+      {"name", "TrafficPool"},
+      {"components",
+       {{{"type", "SpawnPool"}, {"poolName", "Traffic"}, {"templates", TrafficPoolTemplates()}}}}};
+}
+
 }  // namespace content

@@ -17,5 +17,7 @@ std::vector<std::string> TrafficPaths();
 std::vector<std::string> TrafficTextures();
 // The "templates" of the "Traffic" SpawnPool: one entry per car, a few made in advance.
 engine::Json TrafficPoolTemplates();
+// The scene object of the "Traffic" pool with those templates, for any scene with traffic.
+engine::Json TrafficPoolObject();
 
 }  // namespace content

@@ -81,7 +81,7 @@ void Spin(const engine::Ref<engine::Object>& wheel, float degrees) {
 
 }  // namespace
 
-engine::Color AI_Car::GetRandomColor() {
+const std::array<engine::Color, 10>& AI_Car::BodyColors() {
   static constexpr std::array<engine::Color, 10> kColors = {{
       {0.98f, 0.075f, 0.075f, 1},
       {0.275f, 0.486f, 0.98f, 1},
@@ -94,7 +94,11 @@ engine::Color AI_Car::GetRandomColor() {
       {0.859f, 0.059f, 0.029f, 1},
       {0.549f, 0.549f, 0.549f, 1},
   }};
-  return kColors[static_cast<size_t>(engine::Random::Range(0, 10))];
+  return kColors;
+}
+
+engine::Color AI_Car::GetRandomColor() {
+  return BodyColors()[static_cast<size_t>(engine::Random::Range(0, 10))];
 }
 
 void AI_Car::Start() {

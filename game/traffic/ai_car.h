@@ -7,6 +7,7 @@
 // brakes for what its three forward rays see, shows brake lights, indicators and hazards,
 // takes a random body colour, and goes back to the pool when it is far from the player and out
 // of sight, or at the end of an open path.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -82,6 +83,8 @@ class AI_Car : public engine::Component {
                 bool m_lightsOn);
   void Lights(bool on);
   void StopLights(bool on);
+  // The ten body colours a car may take.
+  static const std::array<engine::Color, 10>& BodyColors();
   static engine::Color GetRandomColor();
   void KillMe();
   void CheckInFront();
