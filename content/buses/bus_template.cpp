@@ -201,6 +201,7 @@ Json Builder::Mirrors() {
                        {"m_clipPlaneOffset", 0.02},
                        {"m_NormalsFromMesh", true},
                        {"m_CropToSurface", true},
+                       {"m_MaxDistance", 120},
                        {"m_ReflectLayers", ~(std::int32_t{1} << game::layers::kPlayerBus)}});
       glass.push_back({{"type", "Mirror"},
                        {"exterior", "Skyboxes/sky_day/sky_day_pz"},

@@ -3,7 +3,6 @@
 #include "engine/assets/object_template.h"
 #include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
-#include "game/bus/mirror_reflection.h"
 #include "game/names/layers.h"
 
 namespace content::pieces {
@@ -53,7 +52,7 @@ Json WetRoad(ContentWriter& out, MaterialLibrary& mats) {
                     (1 << layers::kBuildings) | (1 << layers::kTraffic) | (1 << layers::kTrains) |
                     (1 << layers::kRemoteBus);
   return {{"name", "WetRoad"},
-          {"layer", game::MirrorReflection::kNeverReflected},
+          {"layer", layers::kReflecting},
           {"components",
            {{{"type", "MeshFilter"}, {"mesh", kWetRoadMesh}},
             {{"type", "MeshRenderer"},
@@ -66,6 +65,7 @@ Json WetRoad(ContentWriter& out, MaterialLibrary& mats) {
             {{"type", "MirrorReflection"},
              {"m_TextureSize", 256},
              {"m_ReflectLayers", shown},
+             {"m_MaxDistance", 150},
              {"m_HandOverGlobally", true}}}}};
 }
 

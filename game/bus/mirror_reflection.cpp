@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,8 +45,9 @@ const engine::Mesh* MeshOf(const engine::Object& o) {
   return m && m->vertexCount() > 0 ? m : nullptr;
 }
 
-// The settings of the viewing camera that the reflection must share.
-void CopyCameraModes(const Camera& src, Camera& dest) {
+// The settings of the viewing camera that the reflection must share; what is further than
+// maxDistance (when set) is left out.
+void CopyCameraModes(const Camera& src, Camera& dest, float maxDistance) {
   dest.clearFlags = src.clearFlags;
   dest.backgroundColor = src.backgroundColor;
   if (src.clearFlags == engine::CameraClearFlags::Skybox) {
@@ -66,7 +68,12 @@ void CopyCameraModes(const Camera& src, Camera& dest) {
   dest.SetAspect(src.aspect());
   dest.orthographicSize = src.orthographicSize;
   // A reflection shows no more of the city than the view it is seen in.
-  dest.layerCullDistances = src.layerCullDistances;
+  std::vector<float> distances(engine::kLayerCount);
+  for (int layer = 0; layer < engine::kLayerCount; ++layer) {
+    const float d = src.CullDistanceFor(layer);
+    distances[static_cast<size_t>(layer)] = maxDistance > 0 ? std::min(d, maxDistance) : d;
+  }
+  dest.SetLayerCullDistances(distances);
 }
 
 }  // namespace
@@ -99,7 +106,7 @@ void MirrorReflection::PlaneFromMesh(Vec3& normal, float& offset) {
   m_finalClipPlaneOffset = offset;
 }
 
-Camera& MirrorReflection::MirrorObjects(const Camera& cam) {
+Camera& MirrorReflection::MirrorObjects(Camera& cam) {
   const int size = std::clamp(m_TextureSize, kMinTextureSize, kMaxTextureSize);
   if (size != m_TextureSize && !warnedSize_) {
     warnedSize_ = true;
@@ -111,8 +118,17 @@ Camera& MirrorReflection::MirrorObjects(const Camera& cam) {
     m_ReflectionTexture->name = "__SurfaceReflection" + std::to_string(Id());
     m_OldReflectionTextureSize = size;
   }
-  engine::Ref<Camera>& slot = m_ReflectionCameras[cam.instanceId()];
-  if (Camera* existing = slot.get()) return *existing;
+  // The cameras of viewing cameras that are gone go with them.
+  for (auto it = m_ReflectionCameras.begin(); it != m_ReflectionCameras.end();) {
+    if (it->second.viewer) {
+      ++it;
+      continue;
+    }
+    if (Camera* c = it->second.camera.get()) engine::Destroy(c->object());
+    it = m_ReflectionCameras.erase(it);
+  }
+  ReflectionCamera& slot = m_ReflectionCameras[cam.instanceId()];
+  if (Camera* existing = slot.camera.get()) return *existing;
   // Made afresh also when something else destroyed the old one.
   engine::Object& o = engine().CreateObject("Surface Refl Camera id" + std::to_string(Id()) +
                                             " for " + std::to_string(cam.instanceId()));
@@ -120,7 +136,7 @@ Camera& MirrorReflection::MirrorObjects(const Camera& cam) {
   c.SetEnabled(false);
   o.AddComponent<engine::Skybox>();
   o.transform().SetPositionAndRotation(transform().position(), transform().rotation());
-  slot = &c;
+  slot = {&cam, &c};
   return c;
 }
 
@@ -142,7 +158,7 @@ void MirrorReflection::OnWillRenderObject() {
   const Vec3 pos = transform().position();
   reflectionPlane = Vec4(normal, -glm::dot(normal, pos) - offset);
   if (m_DisablePixelLights) scope.DisablePixelLights();
-  CopyCameraModes(*cam, refl);
+  CopyCameraModes(*cam, refl, m_MaxDistance);
 
   const Mat4 reflection = engine::ReflectionMatrix(reflectionPlane);
   refl.SetWorldToCameraMatrix(cam->worldToCameraMatrix() * reflection);
@@ -231,8 +247,8 @@ void MirrorReflection::OnDisable() {
       }
   m_ReflectionTexture.reset();
   m_OldReflectionTextureSize = 0;
-  for (const auto& [id, cam] : m_ReflectionCameras)
-    if (Camera* c = cam.get()) engine::Destroy(c->object());
+  for (const auto& [id, entry] : m_ReflectionCameras)
+    if (Camera* c = entry.camera.get()) engine::Destroy(c->object());
   m_ReflectionCameras.clear();
 }
 

@@ -15,13 +15,14 @@
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "game/names/layers.h"
 
 namespace game {
 
 class MirrorReflection : public engine::Component {
  public:
   // The layer a reflection never shows: the reflecting surfaces themselves.
-  static constexpr int kNeverReflected = 4;
+  static constexpr int kNeverReflected = layers::kReflecting;
 
   bool m_DisablePixelLights = true;       // point and spot lights off while the reflection renders
   int m_TextureSize = 512;                // edge of the square reflection texture, pixels
@@ -33,6 +34,9 @@ class MirrorReflection : public engine::Component {
   // Render only the part of the view the surface covers: a small mirror then gets every
   // texel of its texture, and its reflection draws only what can be seen in it.
   bool m_CropToSurface = false;
+  // How far the reflection shows things, metres (0: as far as the view does); beyond a
+  // hundred metres or so a small mirror shows them a few texels wide.
+  float m_MaxDistance = 0;
   // Also hand the texture and matrix over as global shader inputs: every surface that shows
   // a reflection and sets none of its own then shows this one (the roads round the bus).
   bool m_HandOverGlobally = false;
@@ -43,8 +47,11 @@ class MirrorReflection : public engine::Component {
   float m_finalClipPlaneOffset = 0;          // the clip offset in use
 
   // The hidden reflection camera of each viewing camera (by the viewing camera's id), and
-  // the texture they render into.
-  const std::map<std::uint64_t, engine::Ref<engine::Camera>>& reflectionCameras() const {
+  // the texture they render into. A viewing camera's entry goes with it.
+  struct ReflectionCamera {
+    engine::Ref<engine::Camera> viewer, camera;
+  };
+  const std::map<std::uint64_t, ReflectionCamera>& reflectionCameras() const {
     return m_ReflectionCameras;
   }
   const std::shared_ptr<engine::RenderTexture>& reflectionTexture() const {
@@ -65,12 +72,13 @@ class MirrorReflection : public engine::Component {
             &MirrorReflection::m_BaseClipOffsetFromMeshInverted);
     f.Field("m_ReflectLayers", &MirrorReflection::m_ReflectLayers);
     f.Field("m_CropToSurface", &MirrorReflection::m_CropToSurface);
+    f.Field("m_MaxDistance", &MirrorReflection::m_MaxDistance);
     f.Field("m_HandOverGlobally", &MirrorReflection::m_HandOverGlobally);
   }
 
  private:
   // The texture (made again when m_TextureSize changed) and the reflection camera of cam.
-  engine::Camera& MirrorObjects(const engine::Camera& cam);
+  engine::Camera& MirrorObjects(engine::Camera& cam);
   // The normal and clip offset of this render, from the mesh where asked and possible.
   void PlaneFromMesh(engine::Vec3& normal, float& offset);
   // With m_CropToSurface, the window (in the view's -1..1 coordinates) that the surface
@@ -79,7 +87,7 @@ class MirrorReflection : public engine::Component {
   void HandOver(const engine::Mat4& viewProjection);
   std::uint64_t Id();
 
-  std::map<std::uint64_t, engine::Ref<engine::Camera>> m_ReflectionCameras;
+  std::map<std::uint64_t, ReflectionCamera> m_ReflectionCameras;
   std::shared_ptr<engine::RenderTexture> m_ReflectionTexture;
   int m_OldReflectionTextureSize = 0;
   std::uint64_t id_ = 0;

@@ -66,10 +66,17 @@ struct NullScene {
   Engine engine;
 };
 
+int ReflectionCameras(Engine& e) {
+  int n = 0;
+  for (const Camera* c : e.FindObjectsOfType<Camera>())
+    if (c->object().name().rfind("Surface Refl Camera", 0) == 0) ++n;
+  return n;
+}
+
 TEST(MirrorReflection, EachViewingCameraHasItsOwnReflectionCameraAndAllShareOneTexture) {
   NullScene s;
   AddCamera(s.engine, {0, 0, 0});
-  AddCamera(s.engine, {0.5f, 0, 0});
+  Camera& second = AddCamera(s.engine, {0.5f, 0, 0});
   MirrorReflection& mirror = AddMirror(s.engine, {0, 0, 5});
   s.Frame();
   EXPECT_EQ(mirror.reflectionCameras().size(), 2u);
@@ -88,14 +95,19 @@ TEST(MirrorReflection, EachViewingCameraHasItsOwnReflectionCameraAndAllShareOneT
   EXPECT_EQ(mirror.reflectionTexture()->width(), 128);
   EXPECT_EQ(mirror.reflectionCameras().size(), 2u);
 
+  // A viewing camera that is gone takes its reflection camera with it.
+  DestroyImmediate(second.object());
+  s.Frame();
+  EXPECT_EQ(mirror.reflectionCameras().size(), 1u);
+  EXPECT_EQ(ReflectionCameras(s.engine), 1);
+
   // Disabled, it lets go of its texture and cameras, and the glass shows no old picture.
   mirror.SetEnabled(false);
   s.Frame();
   EXPECT_FALSE(mirror.reflectionTexture());
   EXPECT_TRUE(mirror.reflectionCameras().empty());
   EXPECT_FALSE(glass.HasProperty("_ReflectionTex"));
-  for (Camera* c : s.engine.FindObjectsOfType<Camera>())
-    EXPECT_EQ(c->object().name().rfind("Surface Refl", 0), std::string::npos);
+  EXPECT_EQ(ReflectionCameras(s.engine), 0);
 }
 
 TEST(MirrorReflection, AMirrorSeenInAReflectionRendersNoReflectionOfItsOwn) {
@@ -140,6 +152,38 @@ TEST(MirrorReflection, AFailedReflectionPutsEverythingBack) {
   ASSERT_EQ(mirror.reflectionCameras().size(), 1u);
   EXPECT_TRUE(failing.object().GetComponent<Renderer>());
   EXPECT_EQ(s.rs().pixelLightCount(), 7);
+}
+
+// What a reflection leaves out: beyond its distance, and, cropped to its mirror, what the
+// mirror cannot show.
+TEST(MirrorReflection, ADistanceAndACropLeaveOutWhatTheMirrorCannotShow) {
+  struct Case {
+    float maxDistance;
+    bool crop;
+    bool nearSeen, farSeen, asideSeen;
+  } const cases[] = {
+      {0, false, true, true, true},
+      {120, false, true, false, true},
+      {0, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "distance " << c.maxDistance << " crop " << c.crop);
+    NullScene s;
+    AddCamera(s.engine, {0, 0, 0});
+    MirrorReflection& mirror = AddMirror(s.engine, {0, 0, 5});
+    mirror.m_MaxDistance = c.maxDistance;
+    mirror.m_CropToSurface = c.crop;
+    auto white = MakeMaterial(Color::White());
+    const Renderer& nearBox = AddMesh(s.engine, Primitives::Box(), {0, 0, -5}, white);
+    const Renderer& farBox = AddMesh(s.engine, Primitives::Box(), {0, 0, -200}, white);
+    const Renderer& aside = AddMesh(s.engine, Primitives::Box(), {-6, 0, -4}, white);
+    s.Frame();
+    ASSERT_EQ(mirror.reflectionCameras().size(), 1u);
+    const Camera& refl = *mirror.reflectionCameras().begin()->second.camera;
+    EXPECT_EQ(nearBox.IsVisibleTo(refl), c.nearSeen);
+    EXPECT_EQ(farBox.IsVisibleTo(refl), c.farSeen);
+    EXPECT_EQ(aside.IsVisibleTo(refl), c.asideSeen);
+  }
 }
 
 // Without a mesh (or with an empty one) the plane is the object's up direction through its
