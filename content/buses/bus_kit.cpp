@@ -38,6 +38,7 @@ const std::vector<Shared>& SharedMaterials() {
       {"pole", {"standard", {0.95f, 0.78f, 0.1f, 1}, "", 1, 0.6f, kNone}},
       {"windscreen", {"transparent", {0.7f, 0.8f, 0.85f, 0.12f}, "", 1, 0.95f, kNone}},
       {"mirror", {"unlit", Color::White(), "Skyboxes/sky_day/sky_day_pz", 1, 0.9f, kNone}},
+      {"mirror_live", {"mirror", {0.9f, 0.92f, 0.95f, 1}, "", 1, 0.9f, kNone}},
       {"bellows", {"standard", {0.1f, 0.1f, 0.11f, 1}, "", 1, 0.15f, kNone}},
       {"battery", {"standard", {0.85f, 0.86f, 0.88f, 1}, "", 1, 0.5f, kNone}},
       {"lamp_head_off", {"standard", {0.78f, 0.8f, 0.82f, 1}, "", 1, 0.9f, kNone}},

@@ -275,15 +275,19 @@ const std::vector<Json>& LampMesh(BusKit& kit, const std::string& kind) {
 }
 
 const std::vector<Json>& MirrorGlassMesh(BusKit& kit) {
+  // One pane facing back (-z) towards the driver: its normal is the mesh's first, which the
+  // planar reflection takes as the mirror's plane.
   return kit.Mesh("mirror_glass", [&](MeshBuilder& b) {
-    b.Box(kit.Material("mirror"), {-0.12f, -0.2f, -0.012f}, {0.12f, 0.2f, 0.012f});
+    b.Polygon(kit.Material("mirror"),
+              {{-0.12f, -0.2f, 0}, {0.12f, -0.2f, 0}, {0.12f, 0.2f, 0}, {-0.12f, 0.2f, 0}},
+              {0, 0, -1});
   });
 }
 
 const std::vector<Json>& MirrorArmMesh(BusKit& kit) {
   return kit.Mesh("mirror_arm", [&](MeshBuilder& b) {
-    b.Box(kit.Trim(), {-0.14f, -0.24f, -0.03f}, {0.14f, 0.24f, -0.012f});  // housing
-    b.Box(kit.Trim(), {-0.02f, 0.2f, -0.02f}, {0.02f, 0.5f, 0.02f});       // arm to the roof
+    b.Box(kit.Trim(), {-0.14f, -0.24f, 0.002f}, {0.14f, 0.24f, 0.05f});  // housing, in front
+    b.Box(kit.Trim(), {-0.02f, 0.2f, 0.01f}, {0.02f, 0.5f, 0.04f});      // arm to the roof
   });
 }
 

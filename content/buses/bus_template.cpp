@@ -201,14 +201,32 @@ Json Builder::Doors(const Section& s, int first) {
 Json Builder::Mirrors() {
   // City buses carry their mirrors on arms at the front corners; coaches hang them from the
   // roof like rabbit ears.
-  const float y = bus_.kind == BusKind::Coach ? l_.windowTop - 0.35f : 2.0f;
+  const float y = bus_.kind == BusKind::Coach ? l_.windowTop - 0.35f : 1.6f;
   Json mirrors = Json::array();
   for (const float side : {-1.0f, 1.0f}) {
+    const std::string name = side < 0 ? "MirrorL" : "MirrorR";
     std::vector<Json> glass = MirrorGlassMesh(kit_);
-    if (mode_ == Mode::Driven)
-      glass.push_back({{"type", "Mirror"}, {"exterior", "Skyboxes/sky_day/sky_day_pz"}});
-    Json m = Obj(side < 0 ? "MirrorL" : "MirrorR", {side * (W() + 0.2f), y, l_.front - 0.25f},
-                 {0, side * 8.0f, 0});
+    if (mode_ == Mode::Driven) {
+      // From the driver's seat each mirror reflects the road behind in a pass of its own
+      // (the bus itself left out, as its body is hidden in that view); further back in the
+      // bus they show the rear camera's picture.
+      glass.push_back({{"type", "MirrorReflection"},
+                       {"enabled", false},
+                       {"m_TextureSize", 256},
+                       {"m_clipPlaneOffset", 0.02},
+                       {"m_NormalsFromMesh", true},
+                       {"m_CropToSurface", true},
+                       {"m_MaxDistance", 120},
+                       {"m_ReflectLayers", ~(std::int32_t{1} << game::layers::kPlayerBus)}});
+      glass.push_back({{"type", "Mirror"},
+                       {"exterior", "Skyboxes/sky_day/sky_day_pz"},
+                       {"reflection", Ref(FrontPath("Mirrors/" + name + "/Glass"))},
+                       {"reflectionMaterial", kit_.MaterialPath("mirror_live")}});
+    }
+    // Turned in towards the driver so that the pane looks back along the flank and a little
+    // down at the road: the kerb-side mirror, further away, turns more.
+    Json m = Obj(name, {side * (W() + 0.2f), y, l_.front - 0.25f},
+                 {6.0f, side * (side < 0 ? 16.0f : 27.0f), 0});
     m["children"] = Json::array({Obj("Housing", {0, 0, 0}, {0, 0, 0}, MirrorArmMesh(kit_)),
                                  Obj("Glass", {0, 0, 0}, {0, 0, 0}, std::move(glass))});
     mirrors.push_back(std::move(m));
@@ -368,6 +386,19 @@ std::vector<Json> Builder::DrivenFrontParts() {
   c.push_back(std::move(interior));
   c.push_back(
       Obj("Driver", {kDriverX, platform + 0.47f, l_.driverSeat}, {0, 0, 0}, DriverFigure(kit_)));
+  // Above the roof, a cube map of the street round the bus, which the city's shop windows
+  // reflect: one face a frame, the bus itself and the reflecting surfaces left out.
+  namespace layers = game::layers;
+  c.push_back(Obj("StreetProbe", {0, bus_.height + 0.6f, 0.5f * (l_.front + l_.rear)}, {0, 0, 0},
+                  {{{"type", "MeshRenderer"},
+                    {"materials", {kit_.mats().ShopWindow().material}},
+                    {"castShadows", false},
+                    {"receiveShadows", false}},
+                   {{"type", "RealtimeCubemap"},
+                    {"cubemapSize", 128},
+                    {"oneFacePerFrame", true},
+                    {"cullingMask", (1 << layers::kGround) | (1 << layers::kTallFurniture) |
+                                        (1 << layers::kBuildings) | (1 << layers::kTraffic)}}}));
   // The instruments: rev counter and speedometer facing the driver.
   const float dashTop = std::max(l_.beltline - 0.12f, 1.05f);
   const bool electric = bus_.kind == BusKind::Electric;

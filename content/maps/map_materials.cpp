@@ -16,16 +16,23 @@ std::vector<MaterialSpec> Specs() {
   const Json st = {{"_MainTex_ST", {1, 1, 0, 0}}};
   std::vector<MaterialSpec> specs;
   for (int i = 0; i < 2; ++i) {
-    specs.push_back({kAsphaltMaterials[i],
-                     {{"shader", "standard"},
-                      {"color", {0.62, 0.62, 0.64, 1}},
-                      {"mainTexture", kAsphaltTextures[i]},
-                      {"properties", {{"_MainTex_ST", {1, 1, 0, 0}}, {"_Glossiness", 0.15}}}}});
-    specs.push_back({kGrassMaterials[i],
-                     {{"shader", "standard"},
-                      {"color", {0.62, 0.78, 0.5, 1}},
-                      {"mainTexture", kGrassTextures[i]},
-                      {"properties", st}}});
+    // The road shows the city mirrored in it while a wet road's reflection is rendered (in
+    // rain), and nothing more when dry.
+    specs.push_back(
+        {kAsphaltMaterials[i],
+         {{"shader", "planar_reflective"},
+          {"color", {0.62, 0.62, 0.64, 1}},
+          {"mainTexture", kAsphaltTextures[i]},
+          {"properties",
+           {{"_MainTex_ST", {1, 1, 0, 0}}, {"_Glossiness", 0.15}, {"_Reflectivity", 0.8}}}}});
+    // The ground: the map's grass, with patches of the other one (layer 1).
+    specs.push_back(
+        {kGrassMaterials[i],
+         {{"shader", "terrain"},
+          {"color", {0.62, 0.78, 0.5, 1}},
+          {"mainTexture", kGrassTextures[i]},
+          {"properties",
+           {{"_MainTex_ST", {1, 1, 0, 0}}, {"_Splat1", {{"texture", kGrassTextures[1 - i]}}}}}}});
   }
   specs.push_back({kPavement,
                    {{"shader", "standard"},

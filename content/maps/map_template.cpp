@@ -4,9 +4,12 @@
 #include <cmath>
 #include <set>
 
+#include "content/maps/ground_bumps.h"
 #include "content/maps/json_objects.h"
 #include "content/maps/level_crossing_template.h"
 #include "content/maps/map_materials.h"
+#include "content/maps/road_surfaces.h"
+#include "game/names/layers.h"
 
 namespace content::maps {
 namespace {
@@ -115,7 +118,7 @@ Json Traffic(const city::MapData& map, std::vector<std::string>& paths) {
   for (size_t i = 0; i < map.waypoints.size(); ++i) {
     const city::WaypointContainer& w = map.waypoints[i];
     std::string name = w.name.empty() ? "Waypoints" : w.name;
-    if (!used.insert(name).second) name += "_" + std::to_string(i);
+    if (!used.insert(name).second) name.append("_").append(std::to_string(i));
     used.insert(name);
     Json o = {{"name", name},
               {"components", Json::array({{{"type", "DrawWaypoints"},
@@ -229,6 +232,24 @@ Json GroundCollider(const city::MapData& map) {
   return ground;
 }
 
+// The ground as a terrain: its size and the tiles of its two grass layers, for the terrain
+// shader's inputs (bump maps, a faint sheen).
+Json GroundTerrain(const city::MapData& map) {
+  const GroundArea g = GroundOf(map);
+  const int own = TextureIndex(map.grass_texture);
+  const Json tile = Json::array({kGrassTile, kGrassTile});
+  const Json patch = Json::array({kPatchGrassTile, kPatchGrassTile});
+  return {{"name", "Terrain"},
+          {"components",
+           Json::array({{{"type", "Terrain"},
+                         {"size", {Num(g.width()), 600, Num(g.length())}},
+                         {"layers", Json::array({{{"tileSize", tile}}, {{"tileSize", patch}}})}},
+                        {{"type", "TerrainNormalMap"},
+                         {"bumpMaps", Json::array({kGrassBumps[own], kGrassBumps[1 - own]})},
+                         {"specularPowers", Json::array({0.08, 0.05})},
+                         {"specularColor", {0.1, 0.11, 0.08, 1}}}})}};
+}
+
 }  // namespace
 
 std::string JunctionName(size_t junction) {
@@ -263,6 +284,7 @@ engine::Json BuildMapTemplate(const city::MapData& map, const std::vector<MapMes
       {"children", Json::array()}};
   auto& kids = root["children"];
   kids.push_back(Roads(meshes));
+  kids.push_back(GroundTerrain(map));
   kids.push_back(GroundCollider(map));
   kids.push_back(Junctions(map));
   kids.push_back(Crossings(map));

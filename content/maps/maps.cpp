@@ -5,6 +5,7 @@
 #include <future>
 
 #include "content/city/city.h"
+#include "content/maps/ground_bumps.h"
 #include "content/maps/map_materials.h"
 #include "content/maps/map_picture.h"
 #include "content/maps/map_template.h"
@@ -116,6 +117,7 @@ std::vector<MapSummary> WriteMaps(ContentWriter& out, std::uint64_t seed) {
   std::vector<MapSummary> summaries(city::kMapCount);
   for (int i = 0; i < city::kMapCount; ++i) summaries[i].number = i;
   maps::WriteMapMaterials(out);
+  maps::WriteGroundBumps(out, seed);
   // Each map is built on its own thread; writing stays on this one, in map order.
   struct Built {
     city::MapData map;

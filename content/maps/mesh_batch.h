@@ -26,6 +26,13 @@ class MeshBuilder {
   // A quad a-b-c-d (in order round its edge), as two triangles facing `facing`.
   void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec2& ua,
             const Vec2& ub, const Vec2& uc, const Vec2& ud, const Vec3& facing);
+  // The same with a colour at each corner (the vertices of other shapes are white).
+  void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec2& ua,
+            const Vec2& ub, const Vec2& uc, const Vec2& ud, const engine::Color (&colours)[4],
+            const Vec3& facing);
+  // Texture coordinates are written to this step (a millimetre unless set): coordinates
+  // that run 0..1 across a whole map need a finer one.
+  void SetUvStep(double step) { uv_step_ = step; }
 
   bool empty() const { return indices_.empty(); }
   size_t vertexCount() const { return positions_.size(); }
@@ -34,9 +41,14 @@ class MeshBuilder {
   engine::Json ToJson() const;
 
  private:
-  std::uint32_t Vertex(const Vec3& p, const Vec2& uv);
+  std::uint32_t Vertex(const Vec3& p, const Vec2& uv, const engine::Color& colour);
+  void Triangle(const Vec3 (&p)[3], const Vec2 (&uv)[3], const engine::Color (&colour)[3],
+                const Vec3& facing);
   std::vector<Vec3> positions_;
   std::vector<Vec2> uvs_;
+  std::vector<engine::Color> colours_;
+  bool coloured_ = false;  // some vertex is not white
+  double uv_step_ = 0.001;
   std::vector<std::uint32_t> indices_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/maps/map_materials.h"
+#include "content/media/noise.h"
 
 namespace content::maps {
 namespace {
@@ -17,7 +18,7 @@ constexpr float kMarkingLift = 0.025f;  // paint above the asphalt
 constexpr float kGroundDrop = 0.12f;    // the ground lies below the road surface
 constexpr float kAsphaltTile = 6.0f;    // metres per texture repeat
 constexpr float kPavementTile = 2.0f;
-constexpr float kGrassTile = 8.0f;
+constexpr float kGroundMargin = 250.0f;  // metres of ground beyond the map on every side
 
 Vec2 Planar(const Vec3& p, float tile) {
   return {p.x / tile, p.z / tile};
@@ -233,11 +234,17 @@ bool InWater(const city::MapData& map, float x, float z) {
   return false;
 }
 
+// How much of the patch grass covers the ground at (x, z): broad soft-edged patches.
+float PatchWeight(const city::MapData& map, float x, float z) {
+  constexpr double kPatchMetres = 70.0;
+  const double n = media::TileNoise(x / kPatchMetres, z / kPatchMetres, 4096, 4096,
+                                    0x9a55u + static_cast<std::uint64_t>(map.number + 16));
+  return static_cast<float>(std::clamp((n - 0.45) * 3.0, 0.0, 1.0));
+}
+
 void GroundSurfaces(MeshBatches& out, const city::MapData& map) {
   const std::string& grass = kGrassMaterials[TextureIndex(map.grass_texture)];
-  constexpr float margin = 250.0f;
-  const float x0 = map.bounds.min.x - margin, x1 = map.bounds.max.x + margin;
-  const float z0 = map.bounds.min.z - margin, z1 = map.bounds.max.z + margin;
+  const GroundArea g = GroundOf(map);
   // Follow the height grid where it is fine; a flat map needs only coarse cells. The water's
   // edges are grid lines, so every cell is either ground or water.
   const float step = std::clamp(map.terrain.cell, 10.0f, 50.0f);
@@ -246,18 +253,26 @@ void GroundSurfaces(MeshBatches& out, const city::MapData& map) {
     bx.insert(bx.end(), {w.min.x, w.max.x});
     bz.insert(bz.end(), {w.min.z, w.max.z});
   }
-  const std::vector<float> xs = GridLines(x0, x1, step, bx);
-  const std::vector<float> zs = GridLines(z0, z1, step, bz);
+  const std::vector<float> xs = GridLines(g.x0, g.x1, step, bx);
+  const std::vector<float> zs = GridLines(g.z0, g.z1, step, bz);
   auto p = [&](size_t ix, size_t iz) {
     return Vec3{xs[ix], map.terrain.HeightAt(xs[ix], zs[iz]) - kGroundDrop, zs[iz]};
+  };
+  auto uv = [&](const Vec3& v) {
+    return Vec2{(v.x - g.x0) / g.width(), (v.z - g.z0) / g.length()};
+  };
+  auto colour = [&](const Vec3& v) {
+    const float patch = PatchWeight(map, v.x, v.z);
+    return engine::Color{1 - patch, 1, 1, 1};
   };
   for (size_t iz = 0; iz + 1 < zs.size(); ++iz)
     for (size_t ix = 0; ix + 1 < xs.size(); ++ix) {
       if (InWater(map, (xs[ix] + xs[ix + 1]) * 0.5f, (zs[iz] + zs[iz + 1]) * 0.5f)) continue;
       const Vec3 a = p(ix, iz), b = p(ix, iz + 1), c = p(ix + 1, iz + 1), d = p(ix + 1, iz);
-      out.At(grass, Mid(a, c))
-          .Quad(a, b, c, d, Planar(a, kGrassTile), Planar(b, kGrassTile), Planar(c, kGrassTile),
-                Planar(d, kGrassTile), kUp);
+      MeshBuilder& mesh = out.At(grass, Mid(a, c));
+      mesh.SetUvStep(1e-6);
+      const engine::Color colours[4] = {colour(a), colour(b), colour(c), colour(d)};
+      mesh.Quad(a, b, c, d, uv(a), uv(b), uv(c), uv(d), colours, kUp);
     }
   for (const city::WaterArea& w : map.water) {
     const Vec3 a{w.min.x, w.level, w.min.z}, b{w.min.x, w.level, w.max.z},
@@ -283,6 +298,11 @@ void GroundSurfaces(MeshBatches& out, const city::MapData& map) {
 }
 
 }  // namespace
+
+GroundArea GroundOf(const city::MapData& map) {
+  return {map.bounds.min.x - kGroundMargin, map.bounds.max.x + kGroundMargin,
+          map.bounds.min.z - kGroundMargin, map.bounds.max.z + kGroundMargin};
+}
 
 MeshBatches BuildRoadSurfaces(const city::MapData& map) {
   MeshBatches out(kMapAreaSize);

@@ -122,16 +122,36 @@ void BuildBuilding(const city::PieceInfo& piece, BuildContext& ctx, PieceParts& 
   }
 
   if (kind == "shop_row") {
-    // Awnings over the shop fronts, one colour per row.
+    // Awnings over the shop fronts, one colour per row, and the shop windows under them,
+    // which reflect the street (their material takes the cube map that the bus carries).
     const engine::Color colours[] = {{0.75f, 0.2f, 0.18f}, {0.2f, 0.45f, 0.3f}, {0.2f, 0.3f, 0.6f}};
     const int pick = static_cast<int>(ctx.Unit(piece.name, "awning") * 3) % 3;
     const Surface awning = m.Paint("awning_" + std::to_string(pick), colours[pick]);
+    const Surface window = m.ShopWindow();
+    const float door = shift * w * 0.25f, doorHalf = 0.9f + 0.3f;
+    auto pane = [&](float xa, float xb) {
+      if (xb - xa < 0.8f) return;
+      b.Polygon(window,
+                {{xa, 0.45f, f.z1 + 0.03f},
+                 {xb, 0.45f, f.z1 + 0.03f},
+                 {xb, 2.55f, f.z1 + 0.03f},
+                 {xa, 2.55f, f.z1 + 0.03f}},
+                {0, 0, 1});
+    };
     for (int i = 0; i < 3; ++i) {
       const float xa = f.x0 + w * i / 3.0f + 0.4f, xb = f.x0 + w * (i + 1) / 3.0f - 0.4f;
       b.Polygon(
           awning,
           {{xa, 3.3f, f.z1}, {xb, 3.3f, f.z1}, {xb, 2.7f, f.z1 + 1.3f}, {xa, 2.7f, f.z1 + 1.3f}},
           {0, 1, 1});
+      // The door keeps its place in the front; the glass stops either side of it.
+      const float wa = xa + 0.2f, wb = xb - 0.2f;
+      if (wb <= door - doorHalf || wa >= door + doorHalf) {
+        pane(wa, wb);
+      } else {
+        pane(wa, door - doorHalf);
+        pane(door + doorHalf, wb);
+      }
     }
   } else if (kind == "club_front") {
     b.Box(m.Glow("neon_pink", {0.95f, 0.3f, 0.7f}, 2.5f), {f.x0 + 2, h - 2.2f, f.z1},

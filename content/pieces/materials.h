@@ -42,6 +42,13 @@ class MaterialLibrary {
   Surface MetalGrey() { return Paint("metal_grey", {0.6f, 0.62f, 0.64f}, 0.6f); }
   Surface Wood() { return Paint("wood", {0.55f, 0.38f, 0.22f}); }
   Surface Glass() { return Paint("glass_dark", {0.16f, 0.22f, 0.28f}, 0.9f); }
+  // Shop windows: glass that reflects the street round the bus (the cube map the bus
+  // carries hands it "_Cube").
+  Surface ShopWindow() {
+    return Use("shop_window",
+               MaterialSpec{
+                   "reflective", {0.62f, 0.66f, 0.7f, 1}, "", 1, 0.8f, engine::Color{0, 0, 0, 0}});
+  }
   Surface White() { return Paint("white", {0.93f, 0.93f, 0.92f}); }
   Surface Red() { return Paint("red", {0.8f, 0.12f, 0.1f}); }
   Surface RoofFlat() {

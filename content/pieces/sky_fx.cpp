@@ -3,6 +3,7 @@
 #include "engine/assets/object_template.h"
 #include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
+#include "game/names/layers.h"
 
 namespace content::pieces {
 namespace {
@@ -28,6 +29,44 @@ Json ParticleData(void (*preset)(engine::ParticleSystem&), const std::string& ma
   Json c = data["components"][0];
   c["materials"] = {material};
   return c;
+}
+
+// The road made wet: a plane at the road under the bus (the effect follows it) whose
+// reflection of the street goes to every surface that shows one (the asphalt), so that at
+// night the lamps, lit windows and lamps of the traffic shine in the road. The plane itself
+// draws nothing (a mesh of four corners and no triangles); it only tells the reflection
+// where the road lies and when it is in view. On the layer that reflections never show, so
+// no reflection sees it.
+Json WetRoad(ContentWriter& out, MaterialLibrary& mats) {
+  constexpr float kReach = 90;  // metres round the bus
+  const Json mesh = {
+      {"format", "kerbside-mesh"},
+      {"version", 1},
+      {"positions",
+       {-kReach, 0, -kReach, kReach, 0, -kReach, kReach, 0, kReach, -kReach, 0, kReach}},
+      {"submeshes", Json::array({Json::array()})}};
+  const std::string text = mesh.dump() + "\n";
+  out.WriteBinary(kWetRoadMesh, ".mesh", std::vector<std::uint8_t>(text.begin(), text.end()));
+  namespace layers = game::layers;
+  const int shown = (1 << layers::kTrees) | (1 << layers::kTallFurniture) |
+                    (1 << layers::kBuildings) | (1 << layers::kTraffic) | (1 << layers::kTrains) |
+                    (1 << layers::kRemoteBus);
+  return {{"name", "WetRoad"},
+          {"layer", layers::kReflecting},
+          {"components",
+           {{{"type", "MeshFilter"}, {"mesh", kWetRoadMesh}},
+            {{"type", "MeshRenderer"},
+             {"materials",
+              {mats.Use("fx_wet_road", MaterialSpec{"planar_reflective", engine::Color::White(), "",
+                                                    1, 0, engine::Color{0, 0, 0, 0}})
+                   .material}},
+             {"castShadows", false},
+             {"receiveShadows", false}},
+            {{"type", "MirrorReflection"},
+             {"m_TextureSize", 256},
+             {"m_ReflectLayers", shown},
+             {"m_MaxDistance", 150},
+             {"m_HandOverGlobally", true}}}}};
 }
 
 }  // namespace
@@ -79,8 +118,9 @@ void WriteWeatherEffects(BuildContext& ctx) {
                    {"position", {0, height, 4}},
                    {"components", {ParticleData(preset, material, out)}}}}}};
   };
-  WriteChecked(out, kEffectPaths[0],
-               fall("FX_Rain", engine::ParticlePresets::Rain, rain.material, 17));
+  Json fx_rain = fall("FX_Rain", engine::ParticlePresets::Rain, rain.material, 17);
+  fx_rain["children"].push_back(WetRoad(out, ctx.mats));
+  WriteChecked(out, kEffectPaths[0], fx_rain);
   WriteChecked(out, kEffectPaths[1],
                fall("FX_Snow", engine::ParticlePresets::Snow, snow.material, 12));
 

@@ -7,6 +7,8 @@ namespace content::pieces {
 inline constexpr const char* kSkyPaths[] = {"Skyboxes/sky_day/sky_day", "Skyboxes/sky_fog/sky_fog",
                                             "Skyboxes/sky_night/sky_night"};
 inline constexpr const char* kEffectPaths[] = {"FX_Rain", "FX_Snow", "Int_Rain"};
+// The plane of FX_Rain that makes the road round the bus reflect.
+inline constexpr const char* kWetRoadMesh = "Meshes/fx/wet_road";
 
 void WriteSkies(BuildContext& ctx);
 void WriteWeatherEffects(BuildContext& ctx);

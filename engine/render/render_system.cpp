@@ -366,6 +366,13 @@ void RenderSystem::AppendDraws(const Renderer& r, const Mesh& mesh, const Mat4& 
 
 void RenderSystem::RenderView(Camera& camera, const View& view) {
   ++stats_.cameraPasses;
+  // The camera is current until this view ends, however it ends (a view nested in a render
+  // callback may fail and unwind through this one).
+  struct CurrentCamera {
+    std::vector<Camera*>& stack;
+    size_t depth;
+    ~CurrentCamera() { stack.resize(depth); }
+  } current{cameraStack_, cameraStack_.size()};
   cameraStack_.push_back(&camera);
   const std::uint64_t camId = camera.instanceId();
 
@@ -558,7 +565,6 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
   CollectShadows(view, pass);
   CountPass(pass);
   backend_->RenderPass(pass);
-  cameraStack_.pop_back();
 }
 
 void RenderSystem::SortDraws(const std::vector<DrawItem>& draws, std::vector<std::uint32_t>& order,

@@ -9,6 +9,7 @@
 // through DrawOverlay during its own RenderOverlay; this module's RenderOverlay then draws
 // the overlay on top, takes pending screen captures and presents the frame. Add the UI
 // module before this one.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -73,6 +74,12 @@ class RenderSystem : public EngineModule, public OverlaySink {
   int screenWidth() const { return backend_->screenWidth(); }
   int screenHeight() const { return backend_->screenHeight(); }
   const RenderOptions& options() const { return options_; }
+  // How many point and spot lights light each camera's view, per pixel (the nearest).
+  int pixelLightCount() const { return options_.maxPointLights; }
+  void SetPixelLightCount(int count) { options_.maxPointLights = std::max(count, 0); }
+  // A planar reflection is being rendered (see ReflectionScope): no mirror starts another.
+  bool insideReflection() const { return insideReflection_; }
+  void SetInsideReflection(bool on) { insideReflection_ = on; }
 
   SceneLighting& lighting() { return lighting_; }
   const SceneLighting& lighting() const { return lighting_; }
@@ -160,7 +167,8 @@ class RenderSystem : public EngineModule, public OverlaySink {
   std::map<std::string, Material::Property> globals_;
   MeshLibrary meshes_;
   StaticBatcher batcher_;
-  bool inScenePass_ = false;     // the cameras of RenderScene are rendering
+  bool inScenePass_ = false;  // the cameras of RenderScene are rendering
+  bool insideReflection_ = false;
   bool batchesCurrent_ = false;  // no member joined, left or changed since the last rebuild
   std::vector<char> batchedAt_;  // by renderer index: drawn through a static batch
   // By renderer index: the renderer as the current view found it, for its shadow pass. The

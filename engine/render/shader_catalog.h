@@ -12,6 +12,16 @@
 //   particles           unlit, alpha blended, double sided
 //   particles_additive  unlit, additive, double sided
 //   mirror              shows "_ReflectionTex" projected through "_ProjMatrix", tinted
+//   planar_reflective   standard, darkened and showing the planar reflection
+//                       "_ReflectionTex" of the view being drawn, by "_Reflectivity", more
+//                       at grazing angles (wet roads); as standard while none is set
+//   terrain             standard over up to four texture layers: "_MainTex" and "_Splat1"
+//                       to "_Splat3", blended in where the vertex colour's red, green or
+//                       blue falls below 1 (white is layer 0 alone); layer i is tiled by the
+//                       global inputs "_TileScaleX<i>" and "_TileScaleZ<i>" over the mesh's
+//                       0..1 texture coordinates, bumped by "_Bump<i>" (a normal map; flat
+//                       when unset) and shines by "_SpecPow<i>" (0..1, none at 0) in the
+//                       colour "_SpecColTerrain"
 //   text                unlit, alpha blended, double sided (3D labels)
 //   sky                 the sky behind everything: "_TopColor", "_HorizonColor",
 //                       "_GroundColor", "_SunSize", or a panorama in the main texture
@@ -25,6 +35,8 @@
 
 namespace engine {
 
+class Material;
+
 enum class BlendMode { Opaque, Cutout, Alpha, Additive };
 
 struct ShaderInfo {
@@ -32,11 +44,17 @@ struct ShaderInfo {
   BlendMode blend = BlendMode::Opaque;
   bool lit = true;
   bool doubleSided = false;
+  bool planarReflection = false;  // reads "_ReflectionTex" (and "_ProjMatrix")
+  bool cubeReflection = false;    // reads "_Cube"
   bool transparent() const { return blend == BlendMode::Alpha || blend == BlendMode::Additive; }
 };
 
 // Null when the name is not a known shader.
 const ShaderInfo* FindShader(std::string_view name);
 const ShaderInfo& StandardShader();
+// The material sets the property, or its shader reads it: a mirror hands its texture only
+// to the materials that show it ("_ReflectionTex", "_ProjMatrix"), a cube map likewise
+// ("_Cube").
+bool MaterialReads(const Material& material, std::string_view property);
 
 }  // namespace engine

@@ -126,8 +126,8 @@ void CameraControl::InteriorCamera() {
     if (m_targetCams) in->target = m_targetCams->interiorCamera;
     in->SetEnabled(true);
   }
-  ShowBody(true);
   m_currCamera = kInterior;
+  ShowBody(true);
 }
 
 void CameraControl::TopCamera() {
@@ -138,8 +138,8 @@ void CameraControl::TopCamera() {
 
 void CameraControl::InteriorCamera2() {
   FixedView(interior_camera2, m_targetCams ? m_targetCams->interiorCamera2 : nullptr);
-  ShowBody(true);
   m_currCamera = kInterior2;
+  ShowBody(true);
 }
 
 void CameraControl::FixedView(const engine::Ref<engine::Object>& point,
@@ -171,9 +171,10 @@ void CameraControl::ShowMeshes(bool inside) {
 }
 
 void CameraControl::SwitchBusViews(bool inside) {
-  // Live mirrors and the rain on the windscreen only matter from the driver's seat.
+  // Live mirrors and the rain on the windscreen only matter from inside; the mirrors are
+  // close enough for reflections of their own only from the driver's seat.
   if (Vehicle* bus = FindVehicle(Target.get())) {
-    bus->SwitchMirrors(inside);
+    bus->SwitchMirrors(inside, inside && m_currCamera == kInterior);
     bus->SwitchRain(inside);
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "game/bus/mirror_reflection.h"
 #include "game/bus/vehicle.h"
 
 namespace game {
@@ -21,16 +22,18 @@ constexpr int kRearViewHeight = 128;
 
 }  // namespace
 
+void Mirror::Warn(const char* what) {
+  if (warned_) return;
+  warned_ = true;
+  engine::Log::Warningf("Mirror '{}': {}", name(), what);
+}
+
 std::shared_ptr<engine::Texture> Mirror::LiveImage() {
   if (interior.asset) return interior.asset;
   const Vehicle* bus = object().GetComponentInParent<Vehicle>();
   engine::Camera* cam = bus ? bus->RearCam.get() : nullptr;
   if (!cam) {
-    if (!warned_) {
-      warned_ = true;
-      engine::Log::Warningf("Mirror '{}': no interior texture and no bus rear camera above it",
-                            name());
-    }
+    Warn("no interior texture and no bus rear camera above it");
     return nullptr;
   }
   if (!cam->targetTexture) {
@@ -40,23 +43,39 @@ std::shared_ptr<engine::Texture> Mirror::LiveImage() {
   return cam->targetTexture;
 }
 
-void Mirror::SwitchMirrors(bool on) {
+bool Mirror::SwitchMirrors(bool on, bool planar) {
   engine::Renderer* const renderer = object().GetComponent<engine::Renderer>();
   if (!renderer) {
-    if (!warned_) {
-      warned_ = true;
-      engine::Log::Warningf("Mirror '{}': no renderer, so the mirror cannot switch", name());
+    Warn("no renderer, so the mirror cannot switch");
+    return false;
+  }
+  if (!glass_) {
+    glass_ = renderer->material();
+    if (!glass_) {
+      Warn("its renderer has no material to show the image on");
+      return false;
     }
-    return;
   }
-  std::shared_ptr<engine::Texture> texture = on ? LiveImage() : exterior.asset;
-  if (on && !texture) return;  // nothing live to show: keep what is there
-  if (const auto m = renderer->material())
-    m->mainTexture = std::move(texture);
-  else if (!warned_) {
-    warned_ = true;
-    engine::Log::Warningf("Mirror '{}': its renderer has no material to show the image on", name());
+  MirrorReflection* const planarReflection = reflection.get();
+  const bool ownPass = on && planar && planarReflection && reflectionMaterial.asset;
+  if (on && planar && planarReflection && !reflectionMaterial.asset)
+    Warn("a planar reflection but no material to show it; the rear camera's image is shown");
+  if (ownPass) {
+    // Each mirror needs a material of its own: the reflection is handed over through it.
+    if (!live_) live_ = reflectionMaterial.asset->Clone();
+    renderer->SetSharedMaterial(live_);
+    planarReflection->SetEnabled(true);
+    return true;
   }
+  if (planarReflection) planarReflection->SetEnabled(false);
+  renderer->SetSharedMaterial(glass_);
+  if (!on) {
+    glass_->mainTexture = exterior.asset;
+    return false;
+  }
+  std::shared_ptr<engine::Texture> image = LiveImage();
+  if (image) glass_->mainTexture = std::move(image);  // else: nothing live; keep what is there
+  return false;
 }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #pragma once
 // Picks the asphalt and grass textures that suit the chosen city map, on the shared road and
-// grass materials.
-//
-// Behaviour (applying the textures before the first frame) comes with its own work.
+// grass materials, before the first frame: maps 1 and 2 take the second pair, every other
+// map the first. The materials are shared assets, so every surface drawn with them changes.
 #include <vector>
 
 #include "engine/assets/asset.h"
@@ -19,6 +18,11 @@ class TextureChanger : public engine::Component {
   engine::AssetRef<engine::Texture> grass1;
   std::vector<engine::AssetRef<engine::Material>> asphalt_mats;  // the road materials
   engine::AssetRef<engine::Material> grass_mat;
+
+  // Whether map takes the second pair of textures.
+  static bool SecondTextures(int map) { return map == 1 || map == 2; }
+
+  void Start() override;
 
   template <class F>
   static void Reflect(F& f) {

@@ -115,7 +115,10 @@ class Vehicle : public engine::Component {
   void RearLights(bool on);
   void Horn(bool on);
   void WiperSwitch();
-  void SwitchMirrors(bool on);
+  // on: the view is inside the bus; planar: from the driver's seat, where the mirrors with a
+  // planar reflection show it (elsewhere they are too small to be worth their own pass and
+  // show the rear camera's image).
+  void SwitchMirrors(bool on, bool planar = false);
   void SwitchRain(bool on);
   void Suspensions(bool lower);
 

@@ -9,9 +9,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/vehicle/axles.h"
+#include "game/bus/bus_reports.h"
 #include "game/bus/cam_interior.h"
 #include "game/bus/cam_mouse_orbit.h"
-#include "game/bus/bus_reports.h"
 #include "game/bus/camera_control.h"
 #include "game/bus/mirror.h"
 #include "game/bus/vehicle.h"
@@ -138,10 +138,14 @@ void Vehicle::WiperSwitch() {
   w->returned_wipers = false;
 }
 
-void Vehicle::SwitchMirrors(bool on) {
-  if (engine::Camera* cam = RearCam.get()) cam->SetEnabled(on);
-  for (const auto& m : mirrors)
-    if (Mirror* mirror = m.get()) mirror->SwitchMirrors(on);
+void Vehicle::SwitchMirrors(bool on, bool planar) {
+  // The rear camera renders only while some mirror shows its image.
+  bool allOwnPasses = !mirrors.empty();
+  for (const auto& m : mirrors) {
+    Mirror* mirror = m.get();
+    if (!mirror || !mirror->SwitchMirrors(on, planar)) allOwnPasses = false;
+  }
+  if (engine::Camera* cam = RearCam.get()) cam->SetEnabled(on && !allOwnPasses);
 }
 
 void Vehicle::SwitchRain(bool on) {

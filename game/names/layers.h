@@ -8,6 +8,9 @@ namespace game::layers {
 
 // The ground, road surfaces, kerbs and every trigger zone: driven over and through freely.
 inline constexpr int kGround = 0;
+// Surfaces that render a reflection of the scene (the wet road's plane): no reflection shows
+// them, so that none is rendered inside another.
+inline constexpr int kReflecting = 4;
 // Every object of the player's bus; its rear-view camera and headlight pool leave it out.
 inline constexpr int kPlayerBus = 8;
 // The replicas of other players' buses in a multiplayer drive.

@@ -8,6 +8,7 @@
 #include "bus_rig.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "game/bus/mirror_reflection.h"
 #include "game/profile/level.h"
 
 namespace bustest {
@@ -298,6 +299,41 @@ TEST(Views, MirrorsShowTheRearCameraAndRainFollowsTheView) {
   EXPECT_FALSE(rain.activeSelf());
   rig.vehicle->SwitchRain(true);
   EXPECT_TRUE(rain.activeSelf());
+}
+
+// From the driver's seat a mirror with a planar reflection shows it through a material of
+// its own and the rear camera rests; further back it shows the rear camera's image.
+TEST(Views, MirrorsWithAReflectionShowItFromTheDriversSeatOnly) {
+  BusRig rig;
+  engine::Object& o = rig.engine.CreateObject("MirrorL", &rig.bus->transform());
+  auto& renderer = o.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(std::make_shared<engine::Material>());
+  auto& reflection = o.AddComponent<game::MirrorReflection>();
+  reflection.SetEnabled(false);
+  auto& m = o.AddComponent<game::Mirror>();
+  m.exterior.asset = std::make_shared<engine::Texture>(1, 1, std::vector<std::uint8_t>(4));
+  m.reflection = &reflection;
+  m.reflectionMaterial.asset = std::make_shared<engine::Material>();
+  m.reflectionMaterial.asset->shader = "mirror";
+  rig.vehicle->mirrors = {&m};
+  rig.Run(0.1);
+
+  rig.vehicle->SwitchMirrors(true, true);
+  EXPECT_TRUE(reflection.enabled());
+  EXPECT_FALSE(rig.rearCam->enabled()) << "no mirror needs it";
+  ASSERT_TRUE(renderer.sharedMaterial());
+  EXPECT_EQ(renderer.sharedMaterial()->shader, "mirror");
+  EXPECT_NE(renderer.sharedMaterial(), m.reflectionMaterial.asset) << "a copy of its own";
+
+  rig.vehicle->SwitchMirrors(true, false);
+  EXPECT_FALSE(reflection.enabled());
+  EXPECT_TRUE(rig.rearCam->enabled());
+  EXPECT_EQ(renderer.sharedMaterial()->mainTexture, rig.rearCam->targetTexture);
+
+  rig.vehicle->SwitchMirrors(false);
+  EXPECT_FALSE(reflection.enabled());
+  EXPECT_FALSE(rig.rearCam->enabled());
+  EXPECT_EQ(renderer.sharedMaterial()->mainTexture, m.exterior.asset);
 }
 
 TEST(BodyEffects, OdometerOneHissPerStopAndSmokeWhilePullingAway) {

@@ -75,6 +75,7 @@ class GlBackend final : public RenderBackend {
   Window& window_;
   RenderOptions options_;
   std::int64_t passSerial_ = 0;
+  const RenderTexture* passTarget_ = nullptr;  // the target of the pass being drawn
   const std::map<std::string, Material::Property>* globals_ = nullptr;
 
   std::map<std::string, std::unique_ptr<Program>> programs_;
@@ -191,6 +192,8 @@ Program* GlBackend::ProgramFor(const ShaderInfo& s) {
   if (s.blend == BlendMode::Additive) defines += "#define ADDITIVE\n";
   if (name == "mirror") defines += "#define MIRROR\n";
   if (name == "reflective") defines += "#define CUBE\n";
+  if (name == "planar_reflective") defines += "#define PLANAR\n";
+  if (name == "terrain") defines += "#define TERRAIN\n";
   auto p = std::make_unique<Program>();
   if (!BuildProgram(*p, gl::kSceneVertex, gl::kSceneFragment, defines, name.c_str())) {
     programs_[name] = nullptr;
@@ -294,6 +297,7 @@ void GlBackend::RenderPass(const CameraPass& pass) {
   lastMaterial_ = nullptr;
   lastProgram_ = nullptr;
   globals_ = pass.globals;
+  passTarget_ = pass.target;
   shadowOn_ = pass.lighting.shadow.enabled && shadowSize_ > 1;
   if (shadowOn_) RenderShadowMap(pass.lighting.shadow);
 
@@ -479,9 +483,18 @@ void GlBackend::SetMaterialUniforms(Program& p, const Material& m) {
         std::shared_ptr<Texture> t;
         if (v && std::holds_alternative<std::shared_ptr<Texture>>(*v))
           t = std::get<std::shared_ptr<Texture>>(*v);
+        // The pass's own target cannot be read while it is drawn into (a road seen in its
+        // own reflection): it reads as unset.
+        if (t && passTarget_ && t.get() == passTarget_) t = nullptr;
         glActiveTexture(GL_TEXTURE0 + u.unit);
-        glBindTexture(u.type == GL_SAMPLER_CUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
-                      res_.TextureFor(t, u.type));
+        if (t || u.type == GL_SAMPLER_CUBE)
+          glBindTexture(u.type == GL_SAMPLER_CUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
+                        res_.TextureFor(t, u.type));
+        else
+          glBindTexture(GL_TEXTURE_2D, u.unset == gl::MaterialUniform::Unset::Clear ? res_.clear()
+                                       : u.unset == gl::MaterialUniform::Unset::FlatNormal
+                                           ? res_.flatNormal()
+                                           : res_.white());
         break;
       }
       default:

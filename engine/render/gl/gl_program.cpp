@@ -108,6 +108,10 @@ bool Program::Build(const std::string& vertex, const std::string& fragment, std:
     if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE) {
       u.unit = unit++;
       glUniform1i(u.location, u.unit);
+      // No reflection adds nothing (and reads as no coverage); no bump map leaves the
+      // surface flat.
+      if (u.name == "_ReflectionTex") u.unset = MaterialUniform::Unset::Clear;
+      if (u.name.rfind("_Bump", 0) == 0) u.unset = MaterialUniform::Unset::FlatNormal;
     }
     material.push_back(std::move(u));
   }

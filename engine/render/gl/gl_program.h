@@ -9,14 +9,18 @@
 
 namespace engine::gl {
 
-inline constexpr int kShadowUnit = 8;
-inline constexpr int kProjectorUnit = 9;  // 9..12
+// Material textures take units from 0 (a terrain reads nine); the engine's own come last,
+// within the 16 units every GL 3.3 and GLES 3.0 context has.
+inline constexpr int kShadowUnit = 11;
+inline constexpr int kProjectorUnit = 12;  // 12..15
 
 struct MaterialUniform {
   std::string name;
   GLint location = -1;
   GLenum type = 0;
   int unit = -1;  // samplers
+  // What a sampler shows when the material and the globals give it no texture.
+  enum class Unset { White, Clear, FlatNormal } unset = Unset::White;
 };
 
 class Program {

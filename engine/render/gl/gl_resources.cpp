@@ -69,20 +69,27 @@ Resources::~Resources() {
     glDeleteTextures(1, &e.color);
     glDeleteRenderbuffers(1, &e.depth);
   }
-  const GLuint textures[] = {white_, blackCube_};
-  glDeleteTextures(2, textures);
+  const GLuint textures[] = {white_, clear_, flatNormal_, blackCube_};
+  glDeleteTextures(4, textures);
   const GLuint buffers[] = {streamVbo_, streamIbo_};
   glDeleteBuffers(2, buffers);
   glDeleteVertexArrays(1, &streamVao_);
 }
 
 void Resources::Init() {
+  auto solid = [](GLuint& id, const std::uint8_t(&rgba)[4]) {
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  };
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const std::uint8_t clear[4] = {0, 0, 0, 0};
+  const std::uint8_t flat[4] = {128, 128, 255, 255};
+  solid(white_, white);
+  solid(clear_, clear);
+  solid(flatNormal_, flat);
   const std::uint8_t black[4] = {0, 0, 0, 255};
   glGenTextures(1, &blackCube_);
   glBindTexture(GL_TEXTURE_CUBE_MAP, blackCube_);

@@ -67,6 +67,9 @@ class Resources {
   GLuint TextureFor(const std::shared_ptr<Texture>& t, GLenum samplerType);
   TargetEntry& TargetFor(const RenderTexture& t);
   GLuint white() const { return white_; }
+  GLuint clear() const { return clear_; }  // transparent black
+  // A normal map that leaves the normal as it is.
+  GLuint flatNormal() const { return flatNormal_; }
 
  private:
   struct TextureEntry {
@@ -80,7 +83,7 @@ class Resources {
   std::unordered_map<const Texture*, TextureEntry> textures_;
   std::unordered_map<std::uint64_t, TargetEntry> targets_;
   std::vector<GpuVertex> scratch_;
-  GLuint white_ = 0, blackCube_ = 0;
+  GLuint white_ = 0, clear_ = 0, flatNormal_ = 0, blackCube_ = 0;
   GLuint streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
 };
 

@@ -25,6 +25,9 @@ uniform vec4 _MainTex_ST;
 uniform mat4 _ProjMatrix;
 out vec4 v_reflection;
 #endif
+#ifdef PLANAR
+out vec4 v_clip;
+#endif
 
 out vec3 v_worldPos;
 out vec3 v_normal;
@@ -43,6 +46,9 @@ void main() {
   v_reflection = _ProjMatrix * vec4(a_position, 1.0);
 #endif
   gl_Position = u_viewProj * world;
+#ifdef PLANAR
+  v_clip = gl_Position;
+#endif
 }
 )";
 
@@ -59,6 +65,37 @@ uniform sampler2D _ReflectionTex;
 #ifdef CUBE
 uniform samplerCube _Cube;
 uniform float _Reflectivity;
+#endif
+#ifdef PLANAR
+// The reflection rendered for the view being drawn: a point of the mirror plane finds its
+// reflection where it is on the screen.
+in vec4 v_clip;
+uniform sampler2D _ReflectionTex;
+uniform float _Reflectivity;
+#endif
+#ifdef TERRAIN
+// Layer i: texture (_MainTex for 0), tiling over the 0..1 coordinates (0: the layer is not
+// there; layer 0 then keeps the mesh's own coordinates), normal map and shininess.
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+uniform sampler2D _Bump0;
+uniform sampler2D _Bump1;
+uniform sampler2D _Bump2;
+uniform sampler2D _Bump3;
+uniform float _TileScaleX0;
+uniform float _TileScaleZ0;
+uniform float _TileScaleX1;
+uniform float _TileScaleZ1;
+uniform float _TileScaleX2;
+uniform float _TileScaleZ2;
+uniform float _TileScaleX3;
+uniform float _TileScaleZ3;
+uniform float _SpecPow0;
+uniform float _SpecPow1;
+uniform float _SpecPow2;
+uniform float _SpecPow3;
+uniform vec4 _SpecColTerrain;
 #endif
 
 layout(location = 0) out vec4 o_color;
@@ -130,7 +167,45 @@ vec3 Projected(sampler2D cookie, mat4 m, vec4 color, vec4 pos, vec3 n) {
 void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
+#ifdef TERRAIN
+  // Weights: layers 1 to 3 where the vertex colour's red, green, blue fall below 1.
+  vec4 w = vec4(0.0, vec3(1.0) - v_color.rgb);
+  if (_TileScaleX1 <= 0.0) w.y = 0.0;
+  if (_TileScaleX2 <= 0.0) w.z = 0.0;
+  if (_TileScaleX3 <= 0.0) w.w = 0.0;
+  w.x = max(1.0 - w.y - w.z - w.w, 0.0);
+  w /= max(w.x + w.y + w.z + w.w, 0.0001);
+  vec2 uv0 = _TileScaleX0 > 0.0 ? v_uv * vec2(_TileScaleX0, _TileScaleZ0) : v_uv;
+  vec4 layered = texture(_MainTex, uv0) * w.x;
+  vec3 bump = texture(_Bump0, uv0).xyz * w.x;
+  float shine = _SpecPow0 * w.x;
+  if (w.y > 0.0) {
+    vec2 uv = v_uv * vec2(_TileScaleX1, _TileScaleZ1);
+    layered += texture(_Splat1, uv) * w.y;
+    bump += texture(_Bump1, uv).xyz * w.y;
+    shine += _SpecPow1 * w.y;
+  }
+  if (w.z > 0.0) {
+    vec2 uv = v_uv * vec2(_TileScaleX2, _TileScaleZ2);
+    layered += texture(_Splat2, uv) * w.z;
+    bump += texture(_Bump2, uv).xyz * w.z;
+    shine += _SpecPow2 * w.z;
+  }
+  if (w.w > 0.0) {
+    vec2 uv = v_uv * vec2(_TileScaleX3, _TileScaleZ3);
+    layered += texture(_Splat3, uv) * w.w;
+    bump += texture(_Bump3, uv).xyz * w.w;
+    shine += _SpecPow3 * w.w;
+  }
+  // The ground's texture runs along world x and z: its tangent frame follows them.
+  vec3 tangent = normalize(vec3(1.0, 0.0, 0.0) - n * n.x);
+  vec3 bitangent = cross(tangent, n);
+  vec3 b = bump * 2.0 - 1.0;
+  n = normalize(tangent * b.x + bitangent * b.y + n * max(b.z, 0.05));
+  vec4 albedo = _Color * vec4(layered.rgb, 1.0);
+#else
   vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
+#endif
 #ifdef CUTOUT
   if (albedo.a < _Cutoff) discard;
 #endif
@@ -164,6 +239,21 @@ void main() {
     vec3 h = normalize(v - u_sunDir);
     color += u_sunColor * pow(max(dot(n, h), 0.0), 8.0 + _Glossiness * 120.0) * _Glossiness * shadow;
   }
+#ifdef TERRAIN
+  if (shine > 0.0) {
+    vec3 h = normalize(normalize(u_cameraPos - v_worldPos) - u_sunDir);
+    color += u_sunColor * _SpecColTerrain.rgb * pow(max(dot(n, h), 0.0), shine * 128.0) * shadow;
+  }
+#endif
+#endif
+#ifdef PLANAR
+  vec2 screen = v_clip.xy / v_clip.w * 0.5 + 0.5;
+  float facing = max(dot(n, normalize(u_cameraPos - v_worldPos)), 0.0);
+  float fresnel = 0.25 + 0.75 * pow(1.0 - facing, 3.0);
+  // A rendered reflection is opaque; none set reads as clear, and the surface stays dry.
+  vec4 mirrored = texture(_ReflectionTex, screen);
+  color *= 1.0 - 0.4 * mirrored.a * _Reflectivity;
+  color += mirrored.rgb * _Reflectivity * fresnel;
 #endif
 #ifdef CUBE
   vec3 r = reflect(normalize(v_worldPos - u_cameraPos), n);

@@ -9,7 +9,7 @@ namespace engine::gl {
 std::string ShaderPrelude(bool es);
 
 // The scene program: every drawing shader of the catalogue is this source with defines
-// (LIT, CUTOUT, ADDITIVE, MIRROR, CUBE).
+// (LIT, CUTOUT, ADDITIVE, MIRROR, CUBE, PLANAR, TERRAIN).
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kSkyVertex;
