@@ -14,7 +14,11 @@ class GuestRoom {
   virtual bool JoinAsGuest(const std::string& inviterParticipantId, std::string& why) = 0;
 };
 
-// The room of this build. This build has no multiplayer room: it refuses every invitation.
+// The engine's room service as an invitation sees it. The inviter is found by the name its
+// room gives on the local network, or by a literal room address ("192.168.1.20:47860"). The
+// invitation comes over the network, so an id that is neither is refused rather than looked
+// up as a host name. Joining starts the room's hand-shake; the menu starts the drive when the
+// host's map arrives, as for a room joined from the multiplayer screen.
 std::unique_ptr<GuestRoom> MakeGuestRoom();
 
 }  // namespace game

@@ -3,9 +3,11 @@
 // host's map; going back out of the screens leaves the room.
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/net/room_module.h"
 #include "game/frontend/room_menu.h"
 #include "game/profile/level.h"
+#include "game/reach/google_gpgs_listener.h"
 #include "tests/frontend/menu_fixture.h"
 #include "tests/net/room_pump.h"
 
@@ -37,6 +39,7 @@ class MenuRoomTest : public MenuFixture {
   }
 
   engine::net::RoomService& rooms;
+  engine::LogCapture log;
 };
 
 TEST_F(MenuRoomTest, AHostsMapButtonHandsTheMapToItsGuestsAndStartsTheDrive) {
@@ -90,6 +93,31 @@ TEST_F(MenuRoomTest, ATypedAddressThatIsNoneIsSaidSoAndBackOutOfTheScreensLeaves
   }
   EXPECT_EQ(rooms.room(), nullptr) << "out of the multiplayer screens, the room is left";
   EXPECT_EQ(drivesStarted, 0);
+}
+
+TEST_F(MenuRoomTest, AnAcceptedInvitationJoinsTheInvitersRoomAndDrivesItsMap) {
+  auto host = LoopbackHost();
+  host->SetInfo(std::vector<std::uint8_t>{9});
+  Open();
+  auto* games = engine.FindObjectOfType<game::GoogleGPGSListener>();
+  ASSERT_NE(games, nullptr);
+  Level::free_ride = 1;
+
+  // An id that is neither a room found here nor a literal address is not looked up.
+  games->OnInvitationAccepted("player-7");
+  EXPECT_EQ(rooms.room(), nullptr);
+  EXPECT_EQ(Level::free_ride, 1);
+  EXPECT_TRUE(log.Contains("(no room of \"player-7\" is on the local network)"));
+
+  games->OnInvitationAccepted("127.0.0.1:" + std::to_string(PortOf(*host)));
+  ASSERT_NE(rooms.room(), nullptr);
+  EXPECT_EQ(Level::multiplayer, 1);
+  EXPECT_EQ(Level::host, 0);
+  EXPECT_EQ(Level::free_ride, 0);
+  for (int i = 0; i < 500 && drivesStarted == 0; ++i) FrameWith(*host);
+  EXPECT_EQ(drivesStarted, 1);
+  EXPECT_EQ(Level::map, 9);
+  EXPECT_EQ(host->participants().size(), 1u);
 }
 
 }  // namespace

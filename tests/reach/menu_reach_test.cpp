@@ -272,14 +272,12 @@ TEST_F(MenuReachTest, AnAcceptedInvitationHandsTheNextDriveToTheRoomAsAGuest) {
   Level::host = 1;
   Level::multiplayer = 0;
 
-  // This build has no room: the drive is refused, the parameters stay whole.
+  // This run has no room service: the drive is refused, the parameters stay whole.
   games->OnInvitationAccepted("p7");
   EXPECT_EQ(Level::multiplayer, 0);
   EXPECT_EQ(Level::free_ride, 1);
   EXPECT_EQ(Level::host, 1);
-  EXPECT_TRUE(
-      log.Contains("the invitation cannot be taken up (multiplayer rooms are not part "
-                   "of this build)"));
+  EXPECT_TRUE(log.Contains("the invitation cannot be taken up (this run has no multiplayer)"));
 
   auto refusing = std::make_unique<FakeRoom>(false);
   games->room = std::move(refusing);
