@@ -149,8 +149,9 @@ TEST_F(AppTest, HeadlessDemoThroughTheMenusComesBackWithTheXp) {
 
 TEST_F(AppTest, WindowedRunOnTheSoftwareRendererSavesTheLastFrame) {
   const std::string shot = (dir / "shot.png").string();
-  ASSERT_EQ(RunKerbside({"--frames", "10", "--data-dir", (dir / "data").string(), "--screenshot",
-                         shot, "--scene", "MainMenu", "--log-level", "warning"},
+  // Game time, not frames: on a fast machine ten real frames end before the menu's fade-in.
+  ASSERT_EQ(RunKerbside({"--fixed-step", "--seconds", "2", "--data-dir", (dir / "data").string(),
+                         "--screenshot", shot, "--scene", "MainMenu", "--log-level", "warning"},
                         {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null"}),
             0);
   int w = 0, h = 0, n = 0;
