@@ -240,7 +240,7 @@ void MainGameplay::DrivingModeSet() {
   Level::SetSetDrivingPopup(1);
   hud::Show(Panel_DrivingMode, false);
   if (vController) vController->RefreshSteeringMode();
-  if (Level::map != 0 || Level::route != 0)
+  if (!Level::IsTutorial())
     HideMainPanels(true);
   else
     hud::Show(Panel_Tutorial, true);
@@ -370,7 +370,7 @@ void MainGameplay::OnEnable() {
   hud::SetText(speed_metrics, Level::GetSpeed() != 0 ? "MPH" : "KMH");
   if (steering_wheel) steering_wheel->visible = false;
   if (Level::GetSetDrivingPopup() != 0) {
-    if (Level::map != 0 || Level::route != 0 || Level::multiplayer != 0) {
+    if (!Level::IsTutorial()) {
       SetGUISteering();
     } else {
       HideMainPanels(false);

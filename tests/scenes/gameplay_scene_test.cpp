@@ -70,9 +70,7 @@ void AddRunModules(engine::Engine& e, const std::string& dataDir, const std::str
 
 class GameplaySceneTest : public ::testing::Test {
  protected:
-  GameplaySceneTest() {
-    AddRunModules(engine, dir.path(), dir / "profile.sqlite");
-  }
+  GameplaySceneTest() { AddRunModules(engine, dir.path(), dir / "profile.sqlite"); }
 
   // The scene's objects without the drive: the controller wakes without building anything
   // and stays disabled, so what is checked is the scene data alone.
@@ -548,6 +546,27 @@ TEST_F(GameplaySceneTest, DriveLoadsWithoutAContentError) {
     ASSERT_NE(drive.Find("Main"), nullptr);
     EXPECT_TRUE(drive.Find("Main")->GetComponent<game::MainGameplay>()->vehicle);
   }
+}
+
+// The tutorial's pages open on the tutorial drive alone: a free ride on the same map and
+// route numbers is no tutorial.
+TEST_F(GameplaySceneTest, OnlyTheTutorialDriveOpensTheTutorialPages) {
+  for (const int free_ride : {0, 1}) {
+    SCOPED_TRACE("free ride " + std::to_string(free_ride));
+    engine::Engine drive;
+    AddRunModules(drive, dir.path(), dir / ("tutorial" + std::to_string(free_ride) + ".sqlite"));
+    drive.scenes().Add(engine::SceneFromFile("Gameplay", "Scenes/Gameplay"));
+    game::Level::map = 0;
+    game::Level::route = 0;
+    game::Level::free_ride = free_ride;
+    game::Level::SetSetDrivingPopup(1);
+    ASSERT_TRUE(drive.scenes().LoadScene("Gameplay"));
+    for (int i = 0; i < 60; ++i) drive.Tick(1.0 / 60.0);
+    const engine::Transform* panel = drive.Find("HUD")->transform().Find("Panel_Tutorial");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->object().activeInHierarchy(), free_ride == 0);
+  }
+  game::Level::free_ride = 0;
 }
 
 }  // namespace
