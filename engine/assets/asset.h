@@ -83,10 +83,15 @@ class Material : public Asset {
   void SetFloat(const std::string& name, float v) { properties[name] = v; }
   void SetColor(const std::string& name, Color c) { properties[name] = c; }
   void SetMatrix(const std::string& name, const Mat4& m) { properties[name] = m; }
-  void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { properties[name] = std::move(t); }
+  void SetTexture(const std::string& name, std::shared_ptr<Texture> t) {
+    properties[name] = std::move(t);
+  }
   float GetFloat(const std::string& name, float fallback = 0) const;
   Color GetColor(const std::string& name, Color fallback = Color::White()) const;
   bool HasProperty(const std::string& name) const { return properties.count(name) > 0; }
+  // Removes the texture property `name` if it still holds `t` (a render target being freed),
+  // leaving whatever else was set there since.
+  void ForgetTexture(const std::string& name, const std::shared_ptr<Texture>& t);
 };
 
 }  // namespace engine

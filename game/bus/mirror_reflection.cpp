@@ -237,14 +237,8 @@ void MirrorReflection::OnDisable() {
     engine::Shader::SetGlobalTexture("_ReflectionTex", nullptr);
   if (m_ReflectionTexture)
     if (const engine::Renderer* rend = object().GetComponent<engine::Renderer>())
-      for (const auto& m : rend->sharedMaterials()) {
-        if (!m) continue;
-        const auto it = m->properties.find("_ReflectionTex");
-        if (it != m->properties.end() &&
-            std::holds_alternative<std::shared_ptr<engine::Texture>>(it->second) &&
-            std::get<std::shared_ptr<engine::Texture>>(it->second) == m_ReflectionTexture)
-          m->properties.erase(it);
-      }
+      for (const auto& m : rend->sharedMaterials())
+        if (m) m->ForgetTexture("_ReflectionTex", m_ReflectionTexture);
   m_ReflectionTexture.reset();
   m_OldReflectionTextureSize = 0;
   for (const auto& [id, entry] : m_ReflectionCameras)

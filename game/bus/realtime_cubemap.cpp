@@ -62,14 +62,8 @@ void RealtimeCubemap::OnDisable() {
   cam_ = nullptr;
   if (rtex_)
     if (const engine::Renderer* r = object().GetComponent<engine::Renderer>())
-      for (const auto& m : r->sharedMaterials()) {
-        if (!m) continue;
-        const auto it = m->properties.find("_Cube");
-        if (it != m->properties.end() &&
-            std::holds_alternative<std::shared_ptr<engine::Texture>>(it->second) &&
-            std::get<std::shared_ptr<engine::Texture>>(it->second) == rtex_)
-          m->properties.erase(it);
-      }
+      for (const auto& m : r->sharedMaterials())
+        if (m) m->ForgetTexture("_Cube", rtex_);
   rtex_.reset();
 }
 
