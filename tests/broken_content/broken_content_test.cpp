@@ -5,7 +5,6 @@
 // documented status, and its log must name the broken file. The table is split into shards so
 // that CTest runs them side by side.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
