@@ -100,7 +100,7 @@ std::string MissingDriveContent(const Options& o,
                               : routes == 1 ? "only route 0"
                                             : "routes 0 to " + std::to_string(routes - 1);
       return "map " + std::to_string(map) + " has " + has + ", not route " +
-             std::to_string(o.route.value_or(0));
+             std::to_string(o.route.value_or(0)) + " (no '" + path + "' template)";
     }
     return "no '" + path + "' template: check --map, --route and --bus";
   }

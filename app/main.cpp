@@ -146,15 +146,19 @@ int main(int argc, char** argv) {
   }
 
   // --settings, else the player's own settings.json, else the defaults of the asset tree.
+  // The player's file is optional; the one asked for and the tree's own must be there.
   std::string settingsPath = opts.settings;
+  bool settingsMustExist = !opts.settings.empty();
   if (settingsPath.empty()) {
     settingsPath = (fs::path(dataDir) / "settings.json").string();
     std::error_code ec;
-    if (!fs::exists(settingsPath, ec))
+    if (!fs::exists(settingsPath, ec)) {
       settingsPath = (fs::path(assetRoot) / "Settings" / "default_settings.json").string();
+      settingsMustExist = true;
+    }
   }
   auto& services = engine.AddModule<engine::ServicesModule>(
-      engine, engine::LoadServiceSettings(settingsPath, /*mustExist=*/!opts.settings.empty()));
+      engine, engine::LoadServiceSettings(settingsPath, settingsMustExist));
   // In a demo drive no one is at the controls either, so full-screen adverts close themselves
   // as they do headless; a windowed attract drive would otherwise wait on an advert forever.
   services.InstallLocalServices(dataDir,

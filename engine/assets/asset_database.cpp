@@ -186,6 +186,9 @@ std::shared_ptr<Asset> AssetDatabase::LoadTyped(std::string_view path, const std
 
 std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& path, const std::string& file,
                                                const std::string& ext, std::string& why) {
+  // At debug level every file read from the tree is named, so that a test can list what a
+  // run depends on.
+  Log::Debug("asset read: " + file);
   std::vector<std::uint8_t> bytes;
   if (!ReadBytes(file, bytes)) {
     why = "cannot read " + file;
@@ -279,18 +282,26 @@ size_t UnloadUnusedAssets() {
 }
 }  // namespace Resources
 
-SceneDefinition SceneFromFile(std::string name, std::string resourcePath) {
+SceneDefinition SceneFromFile(std::string name, std::string resourcePath, std::string fallback) {
   SceneDefinition def;
-  def.name = std::move(name);
+  def.name = name;
   // The template stays cached between preparing and building.
   auto held = std::make_shared<std::shared_ptr<ObjectTemplate>>();
   def.prepare = [resourcePath, held](Engine&) {
     *held = Resources::Load<ObjectTemplate>(resourcePath);
   };
-  def.build = [resourcePath, held](Engine& engine) {
+  def.build = [name, resourcePath, fallback, held](Engine& engine) {
     std::shared_ptr<ObjectTemplate> t = *held ? *held : Resources::Load<ObjectTemplate>(resourcePath);
     held->reset();
-    if (!t) return;  // the load has logged why
+    if (!t) {
+      // The load has logged why. An empty scene would leave the player before a blank screen.
+      if (!fallback.empty()) {
+        Log::Error("Scene '" + name + "': '" + resourcePath + "' did not load; going to '" +
+                   fallback + "' instead");
+        engine.scenes().LoadScene(fallback);
+      }
+      return;
+    }
     if (!t->isScene()) {
       Instantiate(*t, engine);
       return;

@@ -61,8 +61,10 @@ std::shared_ptr<T> Load(std::string_view path,
 size_t UnloadUnusedAssets();
 }  // namespace Resources
 
-// A scene of the build list made from a scene file of the asset tree.
+// A scene of the build list made from a scene file of the asset tree. When the file does not
+// load, the scene named fallback (if any) is loaded instead.
 struct SceneDefinition;
-SceneDefinition SceneFromFile(std::string name, std::string resourcePath);
+SceneDefinition SceneFromFile(std::string name, std::string resourcePath,
+                              std::string fallback = "");
 
 }  // namespace engine

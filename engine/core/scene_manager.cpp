@@ -91,6 +91,7 @@ void SceneManager::Switch(int index) {
   ++activeSceneId_;
   activeIndex_ = index;
   activeName_ = scenes_[index].name;
+  Log::Debug("scene: " + activeName_);  // where a run went, for tests of whole runs
   const SceneDefinition& def = scenes_[index];
   {
     Engine::ConstructionScope scope(engine_);

@@ -62,6 +62,7 @@ std::shared_ptr<Mesh> MeshLibrary::Load(std::string_view name, const std::string
       why = "no mesh at '" + key + "' (" + file + ")";
       return nullptr;
     }
+    Log::Debug("asset read: " + file);  // as the asset database names its reads
     mesh = ReadMeshFile(file, why);
     if (!mesh) return nullptr;
     if (mesh->name.empty()) mesh->name = key;

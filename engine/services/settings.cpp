@@ -231,6 +231,7 @@ ServiceSettings ParseServiceSettings(std::string_view text, const std::string& s
 }
 
 ServiceSettings LoadServiceSettings(const std::string& path, bool mustExist) {
+  Log::Debug("asset read: " + path);  // as the asset database names its reads
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (mustExist)

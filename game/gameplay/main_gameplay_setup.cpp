@@ -68,14 +68,14 @@ constexpr std::array<WeatherPreset, 8> kPresets = {{
 }};
 
 // Instantiates a template of the content store; null, with a line saying what the drive
-// lacks, when the path does not load.
+// lacks, when the path does not load. A drive cannot go on without a needed template.
 engine::Object* Spawn(const std::string& path, const engine::Vec3& position,
-                      const engine::Quat& rotation, const char* what) {
+                      const engine::Quat& rotation, const char* what, bool needed = false) {
   const auto t = engine::Resources::Load<engine::ObjectTemplate>(path);
   engine::Object* o = t ? engine::Instantiate(*t, position, rotation) : nullptr;
   if (!o)
     engine::Log::Error("MainGameplay: the " + std::string(what) + " template \"" + path +
-                       "\" did not load; the drive goes on without it");
+                       "\" did not load" + (needed ? "" : "; the drive goes on without it"));
   return o;
 }
 
@@ -105,6 +105,19 @@ void StartTraffic(MainGameplay& g) {
     spawner.Go(c->object(), bus->object(), m->min_traffic_spawn_dist, m->max_traffic_spawn_dist,
                c->closed, c->Highway, c->max_cars, false, lights);
   }
+}
+
+// Without its map there is no ground under the bus, and without the bus nothing to drive: such
+// a drive goes back to the main menu, saying what it lacks. (A room's drive keeps to the room.)
+void LeaveDriveWithoutMapOrBus(MainGameplay& g) {
+  if (Level::multiplayer != 0 || (g.tempMap && g.vehicle)) return;
+  const std::string lacks = !g.tempMap
+                                ? "map \"Maps/" + MainGameplay::GetMapName() + "\""
+                                : "bus \"Vehicles/bus" + std::to_string(Level::GetVehicle()) + "\"";
+  engine::Log::Error("MainGameplay: the drive cannot run without its " + lacks +
+                     "; back to the main menu");
+  Level::loadGame = 0;
+  g.engine().scenes().LoadScene("LoadGameplay");
 }
 
 engine::Camera* CameraOf(const engine::Ref<CameraControl>& control) {
@@ -262,6 +275,7 @@ void MainGameplay::Awake() {
     else
       SetWeather(day_sunny);
     if (Level::multiplayer == 0) StartTraffic(*this);
+    LeaveDriveWithoutMapOrBus(*this);
   }
   hud::Show(transition, true);
 }
@@ -297,7 +311,7 @@ void MainGameplay::LoadWorld() {
     }
     return;
   }
-  tempMap = Spawn("Maps/" + GetMapName(), origin, none, "map");
+  tempMap = Spawn("Maps/" + GetMapName(), origin, none, "map", /*needed=*/true);
   if (tempMap) map = tempMap->GetComponent<Map>();
   if (Level::free_ride != 0) {
     Spawn("FreeRide/" + GetMapName(), origin, none, "free-ride");
@@ -316,7 +330,8 @@ void MainGameplay::LoadWorld() {
 
 void MainGameplay::LoadBus() {
   const int bus = Level::GetVehicle();
-  tempVehicle = Spawn("Vehicles/bus" + std::to_string(bus), spawnPosition, spawnRotation, "bus");
+  tempVehicle = Spawn("Vehicles/bus" + std::to_string(bus), spawnPosition, spawnRotation, "bus",
+                      /*needed=*/Level::multiplayer == 0);
   engine::Object* holder = tempVehicle.get();
   if (!holder) return;
   // Articulated buses are driven through their front section.

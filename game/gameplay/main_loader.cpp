@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/asset_database.h"
+#include "engine/core/log.h"
 #include "game/profile/level.h"
 
 namespace game {
@@ -14,11 +15,19 @@ void MainLoader::Awake() {
   // A missing list is logged by Resources with its path; the drive goes on without pieces.
   if (const auto list = engine::Resources::Load<engine::TextAsset>(listPath))
     pf = SplitPieceList(list->text());
-  // The last element is what follows the final comma: empty in a well-formed list.
+  // The last element is what follows the final comma: empty in a well-formed list. Anything
+  // else there is a list cut short or written without its last comma.
+  if (!pf.empty() && !pf.back().empty())
+    engine::Log::Warning(listPath + ": the piece list does not end with a comma; \"" + pf.back() +
+                         "\" after the last one is not loaded");
   for (size_t i = 0; i + 1 < pf.size(); ++i) {
     // A template that fails to load is logged by Resources and left out, so that every entry
     // of prefabs is a usable template.
-    if (TemplateRef t = LoadTemplate("Prefabs/" + pf[i])) prefabs.push_back(std::move(t));
+    if (TemplateRef t = LoadTemplate("Prefabs/" + pf[i]))
+      prefabs.push_back(std::move(t));
+    else
+      engine::Log::Warning(listPath + ": piece \"" + pf[i] +
+                           "\" did not load; the map goes on without it");
   }
   bus_stop = LoadTemplate("Bus_Stop");
   bus_stop_finish = LoadTemplate("Bus_Stop_Finish");

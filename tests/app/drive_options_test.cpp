@@ -186,7 +186,8 @@ TEST(DriveNumbers, ARouteTheMapLacksIsNamedWithTheRoutesItHas) {
   o.route = 2;
   EXPECT_EQ(app::MissingDriveContent(o, tree), "");
   o.route = 7;
-  EXPECT_EQ(app::MissingDriveContent(o, tree), "map 3 has routes 0 to 2, not route 7");
+  EXPECT_EQ(app::MissingDriveContent(o, tree),
+            "map 3 has routes 0 to 2, not route 7 (no 'Routes/map3/route7' template)");
   o.map = 4;
   EXPECT_EQ(app::MissingDriveContent(o, tree),
             "no 'Maps/map4' template: check --map, --route and --bus");

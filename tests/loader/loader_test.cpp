@@ -124,7 +124,8 @@ TEST_F(LoaderTest, LoadingAppendsEveryListedPieceButTheLastElement) {
   EXPECT_EQ(Paths(loader.prefabs),
             (std::vector<std::string>{"Prefabs/tree", "Prefabs/house", "Prefabs/tree"}));
   EXPECT_TRUE(log.Contains("Prefabs/ghost"));
-  EXPECT_FALSE(log.Contains("house2"));
+  EXPECT_FALSE(log.Contains("Prefabs/house2"));                        // not even tried
+  EXPECT_TRUE(log.Contains("does not end with a comma; \"house2\""));  // but said
   EXPECT_TRUE(loader.IsInList("house2"));
   EXPECT_FALSE(loader.IsAPrefab("house2"));
   EXPECT_TRUE(loader.IsAPrefab("house"));
