@@ -19,8 +19,8 @@
 #include "app/screenshot_schedule.h"
 #include "app/stage_report.h"
 #include "app/start_camera.h"
-#include "app/tile_capture.h"
 #include "app/stop_signal.h"
+#include "app/tile_capture.h"
 #include "engine/assets/asset_database.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
   engine::CreateHouseAdScreen(engine);
   engine::RenderOptions ro;
   ro.captureFolder = dataDir;
+  ro.visibilityOnly = window == nullptr;  // headless: cull for what the scene asks, draw nothing
   engine::RenderSystem& renderer = engine::AddRenderSystem(engine, window, ro);
 
   app::RegisterBuildList(engine);

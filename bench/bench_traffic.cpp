@@ -1,7 +1,8 @@
 // Traffic figures. Targets: the headless demo drive of map 1, route 0 runs with traffic at
 // least 80 % of its rate without; the traffic costs at most 5 µs per car per physics step
-// with about 60 cars on the road (spawners, cars, their rays and rigid bodies).
-// Until the content has car models of its own the cars are the tests' stand-ins.
+// with about 60 cars on the road (spawners, cars, their rays and rigid bodies). The demo
+// drives meet the content's own cars; the town of the per-car figure has the tests' stand-ins.
+// Each drive also prints where its frames went, stage by stage, in microseconds a frame.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -28,6 +29,7 @@ struct DriveFigures {
   bool finished = false;
   std::string result;
   game::AI_Traffic::Totals traffic;
+  engine::FrameStageTimes stages;
 };
 
 // Processor seconds of this process: the machine's other work does not count against a run,
@@ -52,7 +54,18 @@ DriveFigures DemoDrive(bool traffic) {
   f.rate = cpu > 0 ? f.game / cpu : 0;
   if (session.driver()) f.result = session.driver()->ResultLine();
   f.traffic = game::AI_Traffic::RunTotals();
+  f.stages = session.engine().stageTimes();
   return f;
+}
+
+// Where one drive's frames went, in microseconds a frame by stage.
+void PrintStages(const char* what, const DriveFigures& f) {
+  const double frames = f.stages.frames > 0 ? static_cast<double>(f.stages.frames) : 1;
+  std::printf("%s:", what);
+  for (size_t i = 0; i < engine::kFrameStageCount; ++i)
+    std::printf(" %s=%.1f", engine::FrameStageName(static_cast<engine::FrameStage>(i)),
+                f.stages.seconds[i] / frames * 1e6);
+  std::printf(" (us/frame)\n");
 }
 
 // The same drive with and without traffic, one after the other in one run, in simulated
@@ -76,6 +89,8 @@ void BM_DemoDriveWithAndWithoutTraffic(benchmark::State& state) {
   state.counters["cars_returned"] = with.traffic.returned;
   std::printf("without traffic: %s\nwith traffic:    %s\n", without.result.c_str(),
               with.result.c_str());
+  PrintStages("without traffic", without);
+  PrintStages("with traffic", with);
 }
 BENCHMARK(BM_DemoDriveWithAndWithoutTraffic)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -83,6 +98,7 @@ BENCHMARK(BM_DemoDriveWithAndWithoutTraffic)->Unit(benchmark::kSecond)->Iteratio
 void BM_DemoDrive(benchmark::State& state) {
   DriveFigures f;
   for (auto _ : state) f = DemoDrive(state.range(0) != 0);
+  PrintStages(state.range(0) != 0 ? "with traffic" : "without traffic", f);
   state.counters["rate_x"] = f.rate;
   state.counters["game_s"] = f.game;
 }

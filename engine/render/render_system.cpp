@@ -216,9 +216,11 @@ void RenderSystem::DrawOverlay(const OverlayFrame& frame) {
 }
 
 void RenderSystem::RenderOverlay(Engine&) {
-  BuildOverlay();
-  stats_.overlayDrawCalls += static_cast<int>(overlay_.batches.size());
-  backend_->DrawOverlay(overlay_);
+  if (!options_.visibilityOnly) {
+    BuildOverlay();
+    stats_.overlayDrawCalls += static_cast<int>(overlay_.batches.size());
+    backend_->DrawOverlay(overlay_);
+  }
   // Slots unused this frame let go of their textures; the used ones are written over next.
   for (size_t i = overlayCount_; i < overlayFrames_.size(); ++i) overlayFrames_[i].Clear();
   overlayCount_ = 0;
@@ -499,6 +501,8 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
       engine_.Call(*c, "OnWillRenderObject", [c] { c->OnWillRenderObject(); });
     }
   }
+
+  if (options_.visibilityOnly) return;
 
   CameraPass& pass = scratch.pass;  // its lists keep their storage from frame to frame
   pass.opaque.clear();

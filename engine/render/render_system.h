@@ -47,6 +47,11 @@ struct RenderOptions {
   int maxPointLights = 16;    // nearest to each camera
   int maxProjectors = 4;
   std::string captureFolder;  // relative screenshot paths are written here
+  // Cull only: every view still marks what it sees (Renderer::isVisible, IsVisibleTo) and
+  // tells the objects seen (OnWillRenderObject), so the scene runs as it would with pictures,
+  // but no lights, draws, shadow casters or overlay geometry are gathered and nothing is
+  // sorted or handed to the backend. For headless runs, where no one reads the pictures.
+  bool visibilityOnly = false;
 };
 
 // The scene-wide lighting that RenderSettings reads and writes.

@@ -40,6 +40,7 @@ constexpr float kWheelSpin = 4.5f;       // degrees per m/s per physics step
 constexpr float kWheelsSeenWithin = 40;  // metres from the player
 constexpr double kLifetimeCheck = 3;     // seconds between lifetime checks
 constexpr float kRemoveBeyond = 120;     // metres from the player, out of sight
+constexpr float kNearing = 1;  // metres closer to the player since the last check that count
 constexpr double kBlinkCycle = 0.75, kBlinkDark = 0.35;
 constexpr float kComDrop = 0.4f;
 // A car that has not moved kStillMetres in kGiveUpSeconds, with no signal to wait for ahead
@@ -150,6 +151,7 @@ void AI_Car::Initiate(AI_Traffic& m_trafficScript, bool m_closed,
   still_since_ = now;
   still_at_ = transform().position();
   blocked_by_player_ = false;
+  last_away_ = glm::length(m_player.transform().position() - still_at_);
   go = true;
 }
 
@@ -349,6 +351,18 @@ bool AI_Car::Queued() const {
   return false;
 }
 
+bool AI_Car::HeldByPlayer() const {
+  // The bus holds this car, or the car at the head of its queue: a queue that the bus holds
+  // gives up after kGiveUpSeconds in view too, so that a bus standing in a junction with
+  // cars jammed round it is not kept waiting by car after car moving up into the gap.
+  const AI_Car* c = this;
+  for (int i = 0; i <= kQueueLook && c; ++i, c = c->ahead_.get()) {
+    if (c->blocked_by_player_) return true;
+    if (i > 0 && c == this) break;
+  }
+  return false;
+}
+
 bool AI_Car::WaitingForSignal() const {
   if (const SemaforPart* head = semafor.get(); head && !head->isOn) return true;
   if (const CaleFerata* crossing = caleferata.get(); crossing && !crossing->traffic_go) return true;
@@ -387,7 +401,12 @@ void AI_Car::LateUpdate() {
   const bool seen = r && r->isVisible();
   const Vec3 here = transform().position();
   const Vec3 d = p->transform().position() - here;
-  if (!seen && glm::dot(d, d) > kRemoveBeyond * kRemoveBeyond) {
+  // A far car out of sight goes, unless it is on its way to the player: the spawner places
+  // cars heading for the bus far out on purpose, and they would go before they arrived.
+  const float away = glm::length(d);
+  const bool nearing = away < last_away_ - kNearing;
+  last_away_ = away;
+  if (!seen && away > kRemoveBeyond && !nearing) {
     KillMe();
     return;
   }
@@ -398,7 +417,7 @@ void AI_Car::LateUpdate() {
     return;
   }
   const double stood = now - still_since_;
-  if ((stood > kGiveUpSeconds && (!seen || blocked_by_player_)) || stood > kGiveUpInView) KillMe();
+  if ((stood > kGiveUpSeconds && (!seen || HeldByPlayer())) || stood > kGiveUpInView) KillMe();
 }
 
 void AI_Car::OnTriggerEnter(engine::Collider& other) {

@@ -133,6 +133,8 @@ class AI_Car : public engine::Component {
   bool WaitingForSignal() const;
   // Standing in a queue of cars whose head waits for such a signal.
   bool Queued() const;
+  // Held by the player's bus, directly or at the head of the queue the car stands in.
+  bool HeldByPlayer() const;
 
   engine::Ref<engine::RigidBody> body_;
   engine::PhysicsWorld* world_ = nullptr;  // the engine's, which outlives every scene object
@@ -142,6 +144,7 @@ class AI_Car : public engine::Component {
   double still_since_ = 0;
   engine::Vec3 still_at_{0, 0, 0};
   bool blocked_by_player_ = false;
+  float last_away_ = 0;  // metres from the player at the last lifetime check
   engine::Ref<AI_Car> ahead_;
 };
 

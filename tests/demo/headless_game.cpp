@@ -38,7 +38,10 @@ HeadlessGame::HeadlessGame() {
   // Content without car models of its own drives with stand-in cars, so that every drive
   // meets traffic.
   if (!traffictest::SceneHasTrafficPool(KB_ASSET_DIR)) traffictest::BuildTrafficPool(e, 2, true);
-  engine::AddRenderSystem(e, nullptr);
+  // As the headless executable runs: culled for what the scene asks, nothing drawn.
+  engine::RenderOptions render;
+  render.visibilityOnly = true;
+  engine::AddRenderSystem(e, nullptr, render);
   for (const char* name : {"Startup", "Logo", "MainMenu", "LoadGameplay", "Gameplay"})
     e.scenes().Add(engine::SceneFromFile(name, std::string("Scenes/") + name));
   e.scenes().sceneLoaded.push_back([this](const std::string& name, int) {

@@ -93,3 +93,23 @@ INSTANTIATE_TEST_SUITE_P(Drives, TrafficSetup,
 
 }  // namespace
 }  // namespace kbtest
+
+namespace kbtest {
+namespace {
+
+// A free ride on the first map, the bus standing at its spawn point: a minute in, the
+// spawners keep at least twenty cars on the road. Cars placed far out heading for the bus
+// stay until they have come by; churning them away at their first check left about eight.
+TEST(TrafficAroundTheBus, AFreeRideOnTheFirstMapHasTwentyCarsAfterAMinute) {
+  HeadlessGame game;
+  game.StartDrive(0, 0);
+  game::Level::free_ride = 1;
+  ASSERT_TRUE(game.RunUntilBuilt());
+  const double start = game.engine().clock().time();
+  while (game.engine().clock().time() - start < 60) game.engine().Tick(1.0 / 60);
+  const game::AI_Traffic::Totals t = game::AI_Traffic::RunTotals();
+  EXPECT_GE(t.on_road, 20) << "spawned " << t.spawned << ", returned " << t.returned;
+}
+
+}  // namespace
+}  // namespace kbtest

@@ -194,6 +194,35 @@ TEST_F(HeadlessScene, OnWillRenderObjectRunsOncePerCameraThatSeesTheObject) {
   (void)away;
 }
 
+// Cull only, as a headless run renders: the same objects are seen and told so, static
+// members through their batches too, but nothing is drawn.
+TEST(VisibilityOnly, SeesAndTellsAsADrawingRunDoesButDrawsNothing) {
+  struct Probe : Component {
+    int told = 0;
+    void OnWillRenderObject() override { ++told; }
+  };
+  Engine engine;
+  RenderOptions options;
+  options.visibilityOnly = true;
+  RenderSystem& rs = AddRenderSystem(engine, nullptr, options);
+  const auto grey = MakeMaterial({0.5f, 0.5f, 0.5f});
+  AddCamera(engine, {0, 0, 0});
+  MeshRenderer& ahead = AddBox(engine, {0, 0, 10}, grey);
+  MeshRenderer& behind = AddBox(engine, {0, 0, -10}, grey);
+  MeshRenderer& still = AddBox(engine, {3, 0, 20}, grey);
+  still.SetStatic(true);
+  Probe& probe = ahead.object().AddComponent<Probe>();
+  engine.Tick(1.0 / 60.0);
+  engine.Tick(1.0 / 60.0);
+  EXPECT_TRUE(ahead.isVisible());
+  EXPECT_TRUE(still.isVisible());
+  EXPECT_FALSE(behind.isVisible());
+  EXPECT_EQ(probe.told, 2);
+  EXPECT_EQ(rs.stats().cameraPasses, 1);
+  EXPECT_EQ(rs.stats().drawCalls, 0);
+  EXPECT_EQ(rs.stats().sceneDrawCalls, 0);
+}
+
 TEST_F(HeadlessScene, ACameraRenderedFromARenderCallbackLeavesTheOuterViewItsOwnDraws) {
   // A probe seen by the front camera renders the back camera from its callback, as a mirror
   // does; each must draw the static batches it sees itself.

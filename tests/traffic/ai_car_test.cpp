@@ -321,7 +321,8 @@ TEST_F(CarTest, IndicatorsFollowTheTurnTriggers) {
 
 // Headless with the null renderer, which culls as a real one does: a car in the camera's view
 // is never removed for distance; one out of view beyond 120 m goes at its next lifetime check,
-// 3 s after its start. A car reused from the pool starts that clock afresh.
+// 3 s after its start, unless it has come nearer the bus since the last one. A car reused
+// from the pool starts that clock afresh.
 class CarLifetime : public CarTest {
  protected:
   CarLifetime() : CarTest(true) {}
@@ -356,6 +357,18 @@ TEST_F(CarLifetime, AnUnseenFarCarGoesAtItsFirstCheck) {
   rig.Run(2.9);
   EXPECT_TRUE(car.go);
   rig.Run(0.3);
+  EXPECT_FALSE(car.go);
+  EXPECT_EQ(spawner->totalCars, 0);
+}
+
+TEST_F(CarLifetime, AnUnseenFarCarOnItsWayToTheBusStaysUntilItHeadsAway) {
+  rig.Camera({0, 5, 0}, {0, 5, -100});  // looking away
+  bus->transform().SetPosition({0, 0, 500});
+  game::AI_Car& car = Start(0);
+  rig.Run(9.5);  // three checks, 300 m away at the first
+  EXPECT_TRUE(car.go) << "removed on its way to the bus";
+  bus->transform().SetPosition({0, 0, 0});  // now the car drives away from it
+  rig.Run(3.2);
   EXPECT_FALSE(car.go);
   EXPECT_EQ(spawner->totalCars, 0);
 }
