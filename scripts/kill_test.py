@@ -4,7 +4,8 @@
 All runs share one profile. Each run is one of: the demo's tour of the menus (which drives
 and unlocks routes), the tutorial drive to its end, a free ride that changes the bus, the
 steering and the display name, or a walk through the options panel pressing its buttons.
-The game runs with --log-level debug, which logs every profile write around its commit:
+Half the kills come at a random moment, half as the game logs the n-th write it is about to
+commit. The game runs with --log-level debug, which logs every profile write around its commit:
 
     [debug] saving: key=value     before the write
     [debug] saved: key=value      once it is committed
@@ -158,6 +159,10 @@ class Scenarios:
         return "options", ["--scene", "MainMenu", "--replay", replay], 0.45
 
 
+# About how many writes each kind of run makes before its end, for kills at a write.
+WRITES_PER_RUN = {"menu tour": 22, "tutorial drive": 8, "free ride": 5, "options": 12}
+
+
 def check_run(log_text, profile, scratch, model):
     """Compares the profile with the model advanced by the run's save lines. Returns
     (problems, new model, number of saves seen, whether a write was under way)."""
@@ -245,7 +250,7 @@ def main():
     scenarios = Scenarios(game, assets, rng)
     print("kill test: %d kills, seed %d, profile %s" % (args.kills, args.seed, profile))
 
-    model, kills, ended, saves_total, failures, mid_writes = {}, 0, 0, 0, 0, 0
+    model, kills, ended, saves_total, failures, mid_writes, at_writes = {}, 0, 0, 0, 0, 0, 0
     kinds = {}
     start = time.time()
     run = 0
@@ -254,18 +259,36 @@ def main():
         run += 1
         name, extra, latest = scenarios.pick(work)
         delay = rng.uniform(0.1, latest)
+        # Half the kills land at a random moment, half right as the game logs a write it is
+        # about to commit (the n-th "saving:" line), inside or just after the commit.
+        at_write = rng.random() < 0.5
+        nth = rng.randint(1, WRITES_PER_RUN[name])
         cmd = [game, "--headless", "--data-dir", data, "--profile", profile, "--log-level",
                "debug", "--seed", str(rng.randrange(1 << 30))] + extra
         log_path = os.path.join(work, "run.log")
         with open(log_path, "wb") as log:
-            p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=log)
-            try:
-                p.wait(timeout=delay)
-                killed = False
-            except subprocess.TimeoutExpired:
-                p.send_signal(signal.SIGKILL)
+            if at_write:
+                p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                killed, seen = False, 0
+                for line in p.stderr:
+                    log.write(line)
+                    if line.startswith(b"[debug] saving: "):
+                        seen += 1
+                        if seen == nth:
+                            p.send_signal(signal.SIGKILL)
+                            killed = True
+                            break
+                log.write(p.stderr.read())
                 p.wait()
-                killed = True
+            else:
+                p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=log)
+                try:
+                    p.wait(timeout=delay)
+                    killed = False
+                except subprocess.TimeoutExpired:
+                    p.send_signal(signal.SIGKILL)
+                    p.wait()
+                    killed = True
         with open(log_path, "rb") as f:
             text = f.read().decode("utf-8", "replace")
         if not killed and p.returncode not in (0, 3):
@@ -280,13 +303,15 @@ def main():
         if killed:
             kills += 1
             mid_writes += mid_write
+            at_writes += at_write
             kinds[name] = kinds.get(name, 0) + 1
         else:
             ended += 1
         if problems:
             failures += 1
-            print("FAIL run %d (%s, %s at %.2f s): %s" % (run, name, "killed" if killed else
-                                                          "ended", delay, "; ".join(problems)))
+            moment = ("at write %d" % nth) if at_write else ("at %.2f s" % delay)
+            print("FAIL run %d (%s, %s %s): %s" % (run, name, "killed" if killed else "ended",
+                                                   moment, "; ".join(problems)))
             print("  command: " + " ".join(cmd))
             if failures >= 5:
                 break
@@ -296,8 +321,9 @@ def main():
             print("  %d kills, %.0f s, %d keys in the profile" % (kills, time.time() - start,
                                                                    len(model)), flush=True)
     elapsed = time.time() - start
-    print("kill test: kills=%d mid_write=%d ended_first=%d saves_reported=%d keys=%d failures=%d "
-          "wall_s=%.0f" % (kills, mid_writes, ended, saves_total, len(model), failures, elapsed))
+    print("kill test: kills=%d at_a_write=%d write_in_flight=%d ended_first=%d saves_reported=%d "
+          "keys=%d failures=%d wall_s=%.0f" % (kills, at_writes, mid_writes, ended, saves_total,
+                                               len(model), failures, elapsed))
     print("kill test: kills by run: " + ", ".join("%s %d" % kv for kv in sorted(kinds.items())))
     return 1 if failures else 0
 
