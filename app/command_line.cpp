@@ -117,6 +117,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--soak", out.soak,
                "with --free-ride: every ten minutes of game time, to the menu and back into the "
                "free ride with the next weather; figures of each segment on standard error");
+  cli.add_option("--soak-minutes", out.soakMinutes,
+                 "game minutes of one segment of a --soak run (default 10)")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--steering", out.steering,
                  "tilt, buttons or wheel: chosen for the profile as on the drive's first "
                  "\"HOW DO YOU WANT TO STEER?\" panel, which then is not asked")

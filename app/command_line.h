@@ -36,6 +36,7 @@ struct Options {
   // A free ride that goes to the menu and back with the next weather every ten minutes of game
   // time, printing figures per segment (see soak_session.h).
   bool soak = false;
+  double soakMinutes = 10;      // game minutes of one soak segment
   std::optional<int> steering;  // 0 tilt, 1 buttons, 2 wheel: chosen as on the drive's panel
   std::optional<int> camera;    // the view a drive starts in (0..3, the camera button's order)
 

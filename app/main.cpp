@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
   if (opts.camera) startCamera.emplace(engine, *opts.camera);
 
   std::optional<app::SoakSession> soak;
-  if (opts.soak) soak.emplace(engine, game::Level::map, game::Level::freeride_weather);
+  if (opts.soak)
+    soak.emplace(engine, game::Level::map, game::Level::freeride_weather, opts.soakMinutes * 60);
   app::RunLimits limits{opts.frames, opts.seconds, {}, {}};
   limits.afterFrame = [&](double gameSeconds) {
     if (soak) soak->AfterFrame(gameSeconds);

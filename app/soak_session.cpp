@@ -15,8 +15,13 @@
 
 namespace app {
 
-SoakSession::SoakSession(engine::Engine& engine, int map, int firstWeather)
-    : engine_(engine), map_(map), weather_(firstWeather) {}
+SoakSession::SoakSession(engine::Engine& engine, int map, int firstWeather, double segmentSeconds)
+    : engine_(engine),
+      map_(map),
+      weather_(firstWeather),
+      segmentSeconds_(segmentSeconds),
+      nextSegmentEnd_(segmentSeconds),
+      midSegmentAt_(segmentSeconds / 2) {}
 
 double SoakSession::ResidentMegabytes() {
   // statm: total and resident size in pages.
@@ -67,11 +72,11 @@ void SoakSession::AfterFrame(double gameSeconds) {
   }
   if (gameSeconds >= midSegmentAt_) {
     poolsMid_ = PoolSizes();
-    midSegmentAt_ += kSegmentSeconds;
+    midSegmentAt_ += segmentSeconds_;
   }
   if (gameSeconds >= nextSegmentEnd_) {
     EndSegment(gameSeconds);
-    nextSegmentEnd_ += kSegmentSeconds;
+    nextSegmentEnd_ += segmentSeconds_;
     // Off to the menu; the next drive has the next weather.
     weather_ = (weather_ + 1) % 8;
     game::Level::loadGame = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The soak run (--soak with a free ride): the free ride drives on, and every segment of game
-// time (ten minutes) the run goes to the main menu and back into the free ride with the next
-// weather. At the end of each segment it writes one line of figures to standard error, in
-// order with the log's warnings, so that a script can tell which segment a warning came in:
+// time (ten minutes, or --soak-minutes) the run goes to the main menu and back into the free ride
+// with the next weather. At the end of each segment it writes one line of figures to standard
+// error, in order with the log's warnings, so that a script can tell which segment a warning came
+// in:
 //
 //   soak: segment=N game_min=M frames=F avg_frame_ms=A worst_frame_ms=W rss_mb=R
 //         weather=NAME pools_mid=Traffic:60/12,exitpass:7/0 pools=Traffic:64/12,exitpass:7/0
@@ -20,12 +21,13 @@ namespace app {
 
 class SoakSession {
  public:
-  static constexpr double kSegmentSeconds = 600;
+  static constexpr double kSegmentSeconds = 600;  // unless the run asks for other segments
   // Game seconds the menu stays up between two drives.
   static constexpr double kMenuSeconds = 5;
 
   // The free ride's map and first weather are those the drive options set.
-  SoakSession(engine::Engine& engine, int map, int firstWeather);
+  SoakSession(engine::Engine& engine, int map, int firstWeather,
+              double segmentSeconds = kSegmentSeconds);
 
   // After every frame, with the run's game time so far.
   void AfterFrame(double gameSeconds);
@@ -44,8 +46,9 @@ class SoakSession {
   int map_;
   int weather_;
   int segment_ = 0;
-  double nextSegmentEnd_ = kSegmentSeconds;
-  double midSegmentAt_ = kSegmentSeconds / 2;
+  double segmentSeconds_;
+  double nextSegmentEnd_;
+  double midSegmentAt_;
   std::string poolsMid_;       // empty until the segment's half-way mark
   double backToDriveAt_ = -1;  // when the menu is up: the game time to leave it
   long long frames_ = 0;

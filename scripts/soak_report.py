@@ -6,8 +6,9 @@ Exits 1 when a figure is out of bounds:
 
 - resident memory grew by 5 % or more from the end of the first segment to the end (the
   growth after the first three segments is printed too);
-- a pool's size at the end of the last drive is above its size at the end of the first
-  (each drive builds its pools afresh; a pool that only reuses its instances stops growing);
+- a pool's size at the end of the last drive is more than 10 % above the largest at the end of
+  the first three drives (each drive builds its pools afresh, and a pool grows while a drive
+  needs more of one template than it holds, so the sizes of the drives spread a little);
 - a warning repeats more than MAX_PER_MINUTE times a minute within a segment;
 - the frame time creeps: a segment is 20 % slower than the segment eight before it, which
   had the same weather (the weather goes round eight presets, one a segment).
@@ -88,8 +89,8 @@ def main():
     print("soak: object pools (all instances/out of the pool) at the end of the first drive %s, "
           "of the last %s" % (drives[0]["pools"], drives[-1]["pools"]))
     for name, size in last_pools.items():
-        if size > first_pools.get(name, 0):
-            faults.append("pool %s grew to %d, above the %d of the first drives" %
+        if size > first_pools.get(name, 0) * 1.1:
+            faults.append("pool %s grew to %d, more than 10 %% above the %d of the first drives" %
                           (name, size, first_pools.get(name, 0)))
 
     if totals:
