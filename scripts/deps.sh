@@ -10,6 +10,7 @@ packages=(
   libcli11-dev libenet-dev libcpp-httplib-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0
+  python3
 )
 
 missing=()

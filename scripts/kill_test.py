@@ -20,6 +20,7 @@ import argparse
 import os
 import random
 import re
+import select
 import shutil
 import signal
 import sqlite3
@@ -163,6 +164,33 @@ class Scenarios:
 WRITES_PER_RUN = {"menu tour": 22, "tutorial drive": 8, "free ride": 5, "options": 12}
 
 
+def kill_at_write(p, log, nth, deadline):
+    """Copies the game's standard error to log and kills it as the n-th "saving:" line comes,
+    or at the deadline when it makes fewer writes. True when it was killed."""
+    pending, seen = b"", 0
+    fd = p.stderr.fileno()
+    while True:
+        left = deadline - time.time()
+        ready = select.select([fd], [], [], max(0.0, left))[0] if left > 0 else []
+        if not ready:
+            p.send_signal(signal.SIGKILL)
+            break
+        chunk = os.read(fd, 65536)
+        if not chunk:  # the game ended first
+            p.wait()
+            return False
+        log.write(chunk)
+        pending += chunk
+        *lines, pending = pending.split(b"\n")
+        seen += sum(1 for line in lines if line.startswith(b"[debug] saving: "))
+        if seen >= nth:
+            p.send_signal(signal.SIGKILL)
+            break
+    log.write(p.stderr.read())
+    p.wait()
+    return True
+
+
 def check_run(log_text, profile, scratch, model):
     """Compares the profile with the model advanced by the run's save lines. Returns
     (problems, new model, number of saves seen, whether a write was under way)."""
@@ -269,17 +297,7 @@ def main():
         with open(log_path, "wb") as log:
             if at_write:
                 p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                killed, seen = False, 0
-                for line in p.stderr:
-                    log.write(line)
-                    if line.startswith(b"[debug] saving: "):
-                        seen += 1
-                        if seen == nth:
-                            p.send_signal(signal.SIGKILL)
-                            killed = True
-                            break
-                log.write(p.stderr.read())
-                p.wait()
+                killed = kill_at_write(p, log, nth, time.time() + 2 * latest)
             else:
                 p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=log)
                 try:
