@@ -1,5 +1,6 @@
 #include "app/soak_session.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,16 +50,31 @@ std::string SoakSession::PoolSizes() const {
   return text.empty() ? "-" : text;
 }
 
+namespace {
+
+// The main thread's processor time: unlike the wall clock, it does not count the time the
+// thread waited for a processor, which on a shared machine swamps any change of the game's own.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
 void SoakSession::AfterFrame(double gameSeconds) {
   const auto now = std::chrono::steady_clock::now();
+  const double cpuNow = ThreadCpuMs();
   if (started_) {
     const double ms = std::chrono::duration<double, std::milli>(now - lastFrame_).count();
     wallMs_ += ms;
+    cpuMs_ += cpuNow - lastCpuMs_;
     worstMs_ = std::max(worstMs_, ms);
     ++frames_;
   }
   started_ = true;
   lastFrame_ = now;
+  lastCpuMs_ = cpuNow;
 
   if (backToDriveAt_ >= 0 && gameSeconds >= backToDriveAt_) {
     // Into the free ride again, as the menu's free-ride buttons set it up.
@@ -93,15 +109,16 @@ void SoakSession::EndSegment(double gameSeconds) {
   ++segment_;
   const game::AI_Traffic::Totals traffic = game::AI_Traffic::RunTotals();
   std::fprintf(stderr,
-               "soak: segment=%d game_min=%.1f frames=%lld avg_frame_ms=%.3f worst_frame_ms=%.1f "
+               "soak: segment=%d game_min=%.1f frames=%lld avg_frame_ms=%.3f cpu_frame_ms=%.3f "
+               "worst_frame_ms=%.1f "
                "rss_mb=%.1f weather=%s pools_mid=%s pools=%s traffic_on_road=%d scene=%s\n",
                segment_, gameSeconds / 60.0, frames_, frames_ ? wallMs_ / double(frames_) : 0.0,
-               worstMs_, ResidentMegabytes(), game::WeatherName(weather_).c_str(),
-               poolsMid_.empty() ? "-" : poolsMid_.c_str(), PoolSizes().c_str(), traffic.on_road,
-               engine_.scenes().activeSceneName().c_str());
+               frames_ ? cpuMs_ / double(frames_) : 0.0, worstMs_, ResidentMegabytes(),
+               game::WeatherName(weather_).c_str(), poolsMid_.empty() ? "-" : poolsMid_.c_str(),
+               PoolSizes().c_str(), traffic.on_road, engine_.scenes().activeSceneName().c_str());
   std::fflush(stderr);
   frames_ = 0;
-  wallMs_ = worstMs_ = 0;
+  wallMs_ = cpuMs_ = worstMs_ = 0;
   poolsMid_.clear();
 }
 

@@ -5,10 +5,11 @@
 // error, in order with the log's warnings, so that a script can tell which segment a warning came
 // in:
 //
-//   soak: segment=N game_min=M frames=F avg_frame_ms=A worst_frame_ms=W rss_mb=R
+//   soak: segment=N game_min=M frames=F avg_frame_ms=A cpu_frame_ms=C worst_frame_ms=W rss_mb=R
 //         weather=NAME pools_mid=Traffic:60/12,exitpass:7/0 pools=Traffic:64/12,exitpass:7/0
 //         traffic_on_road=C scene=Gameplay
-// (pools: every pool's instances / those out of it, at the end of the segment's drive;
+// (avg_frame_ms: wall time a frame, cpu_frame_ms: the main thread's processor time a frame;
+// pools: every pool's instances / those out of it, at the end of the segment's drive;
 // pools_mid: the same half-way through it)
 #include <chrono>
 #include <string>
@@ -52,7 +53,7 @@ class SoakSession {
   std::string poolsMid_;       // empty until the segment's half-way mark
   double backToDriveAt_ = -1;  // when the menu is up: the game time to leave it
   long long frames_ = 0;
-  double wallMs_ = 0, worstMs_ = 0;
+  double wallMs_ = 0, cpuMs_ = 0, worstMs_ = 0, lastCpuMs_ = 0;
   std::chrono::steady_clock::time_point lastFrame_;
   bool started_ = false;
 };

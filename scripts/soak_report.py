@@ -10,8 +10,9 @@ Exits 1 when a figure is out of bounds:
   the first three drives (each drive builds its pools afresh, and a pool grows while a drive
   needs more of one template than it holds, so the sizes of the drives spread a little);
 - a warning repeats more than MAX_PER_MINUTE times a minute within a segment;
-- the frame time creeps: a segment is 20 % slower than the segment eight before it, which
-  had the same weather (the weather goes round eight presets, one a segment).
+- the frame time creeps: a segment's main-thread processor time a frame is 20 % above that of
+  the segment eight before it, which had the same weather (the weather goes round eight
+  presets, one a segment).
 
 Usage: soak_report.py STDERR_FILE
 """
@@ -107,16 +108,20 @@ def main():
     else:
         print("soak: no warnings")
 
-    print("soak: segment  game_min  weather       frames  avg_frame_ms  worst_frame_ms  rss_mb  "
-          "pools_mid -> pools")
+    print("soak: segment  game_min  weather       frames  avg_frame_ms  cpu_frame_ms  "
+          "worst_frame_ms  rss_mb  pools_mid -> pools")
     for i, s in enumerate(segments, 1):
-        print("soak: %7d  %8s  %-12s  %6s  %12s  %14s  %6s  %s -> %s" %
+        print("soak: %7d  %8s  %-12s  %6s  %12s  %12s  %14s  %6s  %s -> %s" %
               (i, s["game_min"], s["weather"], s["frames"], s["avg_frame_ms"],
-               s["worst_frame_ms"], s["rss_mb"], s.get("pools_mid", "-"), s["pools"]))
-    times = [float(s["avg_frame_ms"]) for s in segments]
+               s.get("cpu_frame_ms", "-"), s["worst_frame_ms"], s["rss_mb"],
+               s.get("pools_mid", "-"), s["pools"]))
+    # The main thread's processor time a frame, where the run gives it: the wall time of a
+    # frame on a shared machine mostly tells how busy the machine was.
+    measure = "cpu_frame_ms" if all("cpu_frame_ms" in s for s in segments) else "avg_frame_ms"
+    times = [float(s[measure]) for s in segments]
     for i in range(8, len(times)):
-        print("soak: frame time in segment %d against segment %d (%s): %.3f / %.3f ms (%+.1f %%)" %
-              (i + 1, i - 7, segments[i]["weather"], times[i], times[i - 8],
+        print("soak: %s in segment %d against segment %d (%s): %.3f / %.3f ms (%+.1f %%)" %
+              (measure, i + 1, i - 7, segments[i]["weather"], times[i], times[i - 8],
                (times[i] - times[i - 8]) / times[i - 8] * 100))
         if times[i] > times[i - 8] * 1.2:
             faults.append("frame time crept in segment %d: %.3f ms against %.3f" %
