@@ -12,7 +12,7 @@ Exits 1 when a figure is out of bounds:
 - a warning repeats more than MAX_PER_MINUTE times a minute within a segment;
 - the frame time creeps: a segment's main-thread processor time a frame is 20 % above that of
   the segment eight before it, which had the same weather (the weather goes round eight
-  presets, one a segment).
+  presets, one a segment); the first segment is no twin, its drive has fewer cars.
 
 Usage: soak_report.py STDERR_FILE
 """
@@ -119,7 +119,9 @@ def main():
     # frame on a shared machine mostly tells how busy the machine was.
     measure = "cpu_frame_ms" if all("cpu_frame_ms" in s for s in segments) else "avg_frame_ms"
     times = [float(s[measure]) for s in segments]
-    for i in range(8, len(times)):
+    # The first drive, started from the command line, has about half the cars of the drives
+    # entered from the menu, so segment 1 is no twin for segment 9.
+    for i in range(9, len(times)):
         print("soak: %s in segment %d against segment %d (%s): %.3f / %.3f ms (%+.1f %%)" %
               (measure, i + 1, i - 7, segments[i]["weather"], times[i], times[i - 8],
                (times[i] - times[i - 8]) / times[i - 8] * 100))
