@@ -114,6 +114,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       ->check(weatherCheck);
   cli.add_flag("--demo", out.demo,
                "the demo driver drives the route; prints its result line and exits when done");
+  cli.add_flag("--soak", out.soak,
+               "with --free-ride: every ten minutes of game time, to the menu and back into the "
+               "free ride with the next weather; figures of each segment on standard error");
+  cli.add_option("--soak-minutes", out.soakMinutes,
+                 "game minutes of one segment of a --soak run (default 10)")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--steering", out.steering,
                  "tilt, buttons or wheel: chosen for the profile as on the drive's first "
                  "\"HOW DO YOU WANT TO STEER?\" panel, which then is not asked")
@@ -201,6 +207,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   if (out.inRoom() && out.freeRide) {
     std::fprintf(stderr,
                  "--free-ride: a room drives its map's multiplayer route, not a free ride\n");
+    return kUsageError;
+  }
+  if (out.soak && (!out.freeRide || out.inRoom())) {
+    std::fprintf(stderr, "--soak: a soak run is a free ride; add --free-ride (and --map N)\n");
     return kUsageError;
   }
   if (out.hosting() && !game::HasRoomContent(out.map.value_or(0))) {

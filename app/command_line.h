@@ -31,8 +31,12 @@ struct Options {
   // The drive to start (see drive_options.h).
   std::optional<int> map, route, bus;
   bool freeRide = false;
-  std::optional<int> weather;   // a Weather value
-  bool demo = false;            // the demo driver drives; the run ends with its result
+  std::optional<int> weather;  // a Weather value
+  bool demo = false;           // the demo driver drives; the run ends with its result
+  // A free ride that goes to the menu and back with the next weather every ten minutes of game
+  // time, printing figures per segment (see soak_session.h).
+  bool soak = false;
+  double soakMinutes = 10;      // game minutes of one soak segment
   std::optional<int> steering;  // 0 tilt, 1 buttons, 2 wheel: chosen as on the drive's panel
   std::optional<int> camera;    // the view a drive starts in (0..3, the camera button's order)
 

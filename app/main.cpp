@@ -17,6 +17,7 @@
 #include "app/room_session.h"
 #include "app/runner.h"
 #include "app/screenshot_schedule.h"
+#include "app/soak_session.h"
 #include "app/stage_report.h"
 #include "app/start_camera.h"
 #include "app/stop_signal.h"
@@ -38,6 +39,7 @@
 #include "engine/services/services_module.h"
 #include "engine/ui/ui_module.h"
 #include "game/profile/device_class.h"
+#include "game/profile/level.h"
 
 namespace {
 
@@ -212,8 +214,12 @@ int main(int argc, char** argv) {
   std::optional<app::StartCamera> startCamera;
   if (opts.camera) startCamera.emplace(engine, *opts.camera);
 
+  std::optional<app::SoakSession> soak;
+  if (opts.soak)
+    soak.emplace(engine, game::Level::map, game::Level::freeride_weather, opts.soakMinutes * 60);
   app::RunLimits limits{opts.frames, opts.seconds, {}, {}};
   limits.afterFrame = [&](double gameSeconds) {
+    if (soak) soak->AfterFrame(gameSeconds);
     if (room) room->AfterFrame();
     if (startCamera) startCamera->AfterFrame();
     for (const std::string& path : shots.TakeDue(gameSeconds)) SaveScreenshot(renderer, path);
@@ -259,6 +265,7 @@ int main(int argc, char** argv) {
 
   const app::RunStats stats = opts.headless || opts.fixedStep ? app::RunFixedStep(engine, limits)
                                                               : app::RunRealTime(engine, limits, 0);
+  if (soak) soak->Finish(stats.gameSeconds);
   if (!shots.empty()) {
     for (const std::string& missed : shots.Missed())
       engine::Log::Warning("screenshot at " + missed + " not taken: the run ended first");

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages the build, the game and the tests need (python3 runs the
+# reliability scripts beside this one).
 # Silent and quick when everything is already present; uses sudo when not root.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   libcli11-dev libenet-dev libcpp-httplib-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0
+  python3
 )
 
 missing=()

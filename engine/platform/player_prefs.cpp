@@ -36,24 +36,29 @@ std::string GetString(const std::string& key, const std::string& defaultValue) {
   const PreferenceStore* store = Store();
   return store ? store->GetString(key, defaultValue) : defaultValue;
 }
-void SetInt(const std::string& key, int value) {
-  if (PreferenceStore* store = StoreForWrite("SetInt", &key)) store->SetInt(key, value);
+bool SetInt(const std::string& key, int value) {
+  PreferenceStore* store = StoreForWrite("SetInt", &key);
+  return store && store->SetInt(key, value);
 }
-void SetFloat(const std::string& key, float value) {
-  if (PreferenceStore* store = StoreForWrite("SetFloat", &key)) store->SetFloat(key, value);
+bool SetFloat(const std::string& key, float value) {
+  PreferenceStore* store = StoreForWrite("SetFloat", &key);
+  return store && store->SetFloat(key, value);
 }
-void SetString(const std::string& key, const std::string& value) {
-  if (PreferenceStore* store = StoreForWrite("SetString", &key)) store->SetString(key, value);
+bool SetString(const std::string& key, const std::string& value) {
+  PreferenceStore* store = StoreForWrite("SetString", &key);
+  return store && store->SetString(key, value);
 }
 bool HasKey(const std::string& key) {
   const PreferenceStore* store = Store();
   return store && store->HasKey(key);
 }
-void DeleteKey(const std::string& key) {
-  if (PreferenceStore* store = StoreForWrite("DeleteKey", &key)) store->DeleteKey(key);
+bool DeleteKey(const std::string& key) {
+  PreferenceStore* store = StoreForWrite("DeleteKey", &key);
+  return store && store->DeleteKey(key);
 }
-void DeleteAll() {
-  if (PreferenceStore* store = StoreForWrite("DeleteAll", nullptr)) store->DeleteAll();
+bool DeleteAll() {
+  PreferenceStore* store = StoreForWrite("DeleteAll", nullptr);
+  return store && store->DeleteAll();
 }
 // Every write is already committed; nothing is pending.
 void Save() {

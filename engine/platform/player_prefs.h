@@ -27,12 +27,14 @@ class PreferenceStore : public EngineModule {
   int GetInt(const std::string& key, int defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
-  void SetInt(const std::string& key, int value);
-  void SetFloat(const std::string& key, float value);
-  void SetString(const std::string& key, const std::string& value);
+  // Writes return true once committed; false after a failure (a full disk, a locked or
+  // unwritable file), which is logged and leaves the stored value as it was.
+  bool SetInt(const std::string& key, int value);
+  bool SetFloat(const std::string& key, float value);
+  bool SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
-  void DeleteKey(const std::string& key);
-  void DeleteAll();
+  bool DeleteKey(const std::string& key);
+  bool DeleteAll();
   // Writes are already durable; kept for callers that expect it.
   void Save() {}
 
@@ -52,12 +54,13 @@ namespace PlayerPrefs {
 int GetInt(const std::string& key, int defaultValue = 0);
 float GetFloat(const std::string& key, float defaultValue = 0.0f);
 std::string GetString(const std::string& key, const std::string& defaultValue = "");
-void SetInt(const std::string& key, int value);
-void SetFloat(const std::string& key, float value);
-void SetString(const std::string& key, const std::string& value);
+// Writes return false when the change was not saved (see PreferenceStore).
+bool SetInt(const std::string& key, int value);
+bool SetFloat(const std::string& key, float value);
+bool SetString(const std::string& key, const std::string& value);
 bool HasKey(const std::string& key);
-void DeleteKey(const std::string& key);
-void DeleteAll();
+bool DeleteKey(const std::string& key);
+bool DeleteAll();
 void Save();
 }  // namespace PlayerPrefs
 

@@ -106,23 +106,23 @@ std::string PreferenceStore::GetString(const std::string& key,
                                        const std::string& defaultValue) const {
   return Read(*impl_->backend, key, defaultValue);
 }
-void PreferenceStore::SetInt(const std::string& key, int value) {
-  impl_->backend->Set(key, value);
+bool PreferenceStore::SetInt(const std::string& key, int value) {
+  return impl_->backend->Set(key, value);
 }
-void PreferenceStore::SetFloat(const std::string& key, float value) {
-  impl_->backend->Set(key, value);
+bool PreferenceStore::SetFloat(const std::string& key, float value) {
+  return impl_->backend->Set(key, value);
 }
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  impl_->backend->Set(key, value);
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  return impl_->backend->Set(key, value);
 }
 bool PreferenceStore::HasKey(const std::string& key) const {
   return impl_->backend->Has(key);
 }
-void PreferenceStore::DeleteKey(const std::string& key) {
-  impl_->backend->Delete(key);
+bool PreferenceStore::DeleteKey(const std::string& key) {
+  return impl_->backend->Delete(key);
 }
-void PreferenceStore::DeleteAll() {
-  impl_->backend->DeleteAll();
+bool PreferenceStore::DeleteAll() {
+  return impl_->backend->DeleteAll();
 }
 bool PreferenceStore::persistent() const {
   return impl_->persistent;

@@ -15,11 +15,12 @@ class PrefsBackend {
   virtual ~PrefsBackend() = default;
   // The stored value, or nothing when the key is absent or its row is unreadable.
   virtual std::optional<PrefValue> Get(const std::string& key) = 0;
-  // Failures are logged with the key and the reason.
-  virtual void Set(const std::string& key, const PrefValue& value) = 0;
+  // True once the change is committed; a failure is logged with the key, the file and the
+  // reason, and leaves the stored value as it was.
+  virtual bool Set(const std::string& key, const PrefValue& value) = 0;
   virtual bool Has(const std::string& key) = 0;
-  virtual void Delete(const std::string& key) = 0;
-  virtual void DeleteAll() = 0;
+  virtual bool Delete(const std::string& key) = 0;
+  virtual bool DeleteAll() = 0;
 };
 
 class MemoryPrefs final : public PrefsBackend {
@@ -29,10 +30,19 @@ class MemoryPrefs final : public PrefsBackend {
     if (it == values_.end()) return std::nullopt;
     return it->second;
   }
-  void Set(const std::string& key, const PrefValue& value) override { values_[key] = value; }
+  bool Set(const std::string& key, const PrefValue& value) override {
+    values_[key] = value;
+    return true;
+  }
   bool Has(const std::string& key) override { return values_.contains(key); }
-  void Delete(const std::string& key) override { values_.erase(key); }
-  void DeleteAll() override { values_.clear(); }
+  bool Delete(const std::string& key) override {
+    values_.erase(key);
+    return true;
+  }
+  bool DeleteAll() override {
+    values_.clear();
+    return true;
+  }
 
  private:
   std::map<std::string, PrefValue> values_;

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -47,11 +49,27 @@ bool IsDamage(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string Describe(sqlite3* db, int rc) {
+// osError: errno as the failing call left it, when known (SQLite does not always keep it).
+std::string Describe(sqlite3* db, int rc, int osError = 0) {
   std::string text = sqlite3_errstr(rc);
   const char* detail = db ? sqlite3_errmsg(db) : nullptr;
   if (detail && text != detail) text += std::string(": ") + detail;
+  // SQLite's words for a failed file operation ("disk I/O error") do not say what the system
+  // refused; the system's own reason does ("File too large", "Permission denied").
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+    const int error = db && sqlite3_system_errno(db) != 0 ? sqlite3_system_errno(db) : osError;
+    if (error != 0) text += std::string(" (") + std::strerror(error) + ")";
+  }
   return text;
+}
+
+// Steps a statement with errno cleared first, so that a failure's errno is its own.
+int StepKeepingErrno(sqlite3_stmt* s, int& osError) {
+  errno = 0;
+  const int rc = sqlite3_step(s);
+  osError = errno;
+  return rc;
 }
 
 struct Failure {
@@ -79,6 +97,44 @@ int Query(sqlite3* db, const char* sql, std::vector<std::vector<std::string>>& r
     }
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A key or string value on one log line: backslashes, line breaks and NULs escaped.
+std::string EscapedText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// "key=value" as the save lines show a change; a float in its shortest exact form; a long
+// text cut short, its length said.
+std::string SaveText(const std::string& key, const PrefValue& value) {
+  constexpr size_t kShownText = 200;
+  std::string text = EscapedText(key) + "=";
+  if (const int* i = std::get_if<int>(&value)) return text + std::to_string(*i);
+  if (const float* f = std::get_if<float>(&value)) return text + fmt::format("{}", *f);
+  const std::string& s = std::get<std::string>(value);
+  if (s.size() <= kShownText) return text + EscapedText(s);
+  return text + EscapedText(std::string_view(s).substr(0, kShownText)) +
+         fmt::format("... ({} bytes)", s.size());
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -140,7 +196,7 @@ class SqlitePrefs final : public PrefsBackend {
     return std::nullopt;
   }
 
-  void Set(const std::string& key, const PrefValue& value) override {
+  bool Set(const std::string& key, const PrefValue& value) override {
     sqlite3_stmt* s = set_.get();
     const StatementUse use(s);
     BindKey(s, key);
@@ -155,7 +211,7 @@ class SqlitePrefs final : public PrefsBackend {
       sqlite3_bind_text(s, 2, kKindString, -1, SQLITE_STATIC);
       sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    Step(s, "write", key);
+    return Commit(s, "write", key, SaveText(key, value));
   }
 
   bool Has(const std::string& key) override {
@@ -167,20 +223,26 @@ class SqlitePrefs final : public PrefsBackend {
     return rc == SQLITE_ROW;
   }
 
-  void Delete(const std::string& key) override {
+  bool Delete(const std::string& key) override {
     sqlite3_stmt* s = delete_.get();
     const StatementUse use(s);
     BindKey(s, key);
-    Step(s, "delete", key);
+    return Commit(s, "delete", key, "deleted " + EscapedText(key));
   }
 
-  void DeleteAll() override {
+  bool DeleteAll() override {
     sqlite3_stmt* s = deleteAll_.get();
     const StatementUse use(s);
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE)
+    Log::Debug("saving: deleted all");
+    int osError = 0;
+    const int rc = StepKeepingErrno(s, osError);
+    if (rc != SQLITE_DONE) {
       Log::Errorf("preferences: cannot delete all keys in '{}': {}", path_,
-                  Describe(db_.get(), rc));
+                  Describe(db_.get(), rc, osError));
+      return false;
+    }
+    Log::Debug("saved: deleted all");
+    return true;
   }
 
  private:
@@ -188,15 +250,25 @@ class SqlitePrefs final : public PrefsBackend {
     sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   }
 
-  // In autocommit mode a statement that reached SQLITE_DONE has been committed.
-  void Step(sqlite3_stmt* s, const char* doing, const std::string& key) {
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) Report(doing, key, rc);
+  // In autocommit mode a statement that reached SQLITE_DONE has been committed. The debug
+  // lines around the commit let a test that kills the game know what the file must hold:
+  // every "saved:" change, and the last "saving:" one at most when no "saved:" follows it.
+  bool Commit(sqlite3_stmt* s, const char* doing, const std::string& key,
+              const std::string& change) {
+    Log::Debug("saving: " + change);
+    int osError = 0;
+    const int rc = StepKeepingErrno(s, osError);
+    if (rc != SQLITE_DONE) {
+      Report(doing, key, rc, osError);
+      return false;
+    }
+    Log::Debug("saved: " + change);
+    return true;
   }
 
-  void Report(const char* doing, const std::string& key, int rc) const {
+  void Report(const char* doing, const std::string& key, int rc, int osError = 0) const {
     Log::Errorf("preferences: cannot {} key '{}' in '{}': {}", doing, key, path_,
-                Describe(db_.get(), rc));
+                Describe(db_.get(), rc, osError));
   }
 
   std::string path_;

@@ -23,10 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs kerbside with the arguments (no shell); returns its exit status. With stdoutPath, its
-// standard output goes to that file.
+// Runs kerbside with the arguments (no shell); returns its exit status. With stdoutPath
+// (stderrPath), its standard output (error) goes to that file.
 int RunKerbside(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                const std::string& stdoutPath = "") {
+                const std::string& stdoutPath = "", const std::string& stderrPath = "") {
   std::vector<std::string> all = {std::string(KB_BIN_DIR) + "/kerbside"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -41,6 +41,9 @@ int RunKerbside(const std::vector<std::string>& args, const std::vector<std::str
   posix_spawn_file_actions_init(&actions);
   if (!stdoutPath.empty())
     posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  if (!stderrPath.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -107,6 +110,43 @@ TEST_F(AppTest, DriveOptionsThatNameNoContentOrNoWeatherFail) {
   EXPECT_NE(RunKerbside({"--headless", "--frames", "2", "--data-dir", data, "--free-ride",
                          "--weather", "sunny"}),
             0);
+}
+
+// A soak run goes from the free ride to the menu and back with the next weather at every
+// segment's end, and says so in one line a segment; it is a free ride or nothing.
+TEST_F(AppTest, SoakRunCyclesDriveMenuDriveWithTheNextWeather) {
+  const std::string data = (dir / "data").string();
+  const std::string err = (dir / "err.txt").string();
+  ASSERT_EQ(RunKerbside({"--headless", "--soak", "--soak-minutes", "0.5", "--free-ride", "--map",
+                         "0", "--weather", "night-snow", "--seconds", "70", "--data-dir", data},
+                        {}, "", err),
+            0);
+  const std::string text = kbtest::ReadAll(err);
+  std::vector<std::string> segments;
+  int loads = 0;
+  for (size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    if (line.rfind("soak: segment=", 0) == 0) segments.push_back(line);
+    if (line.find("LoadGameplay: released") != std::string::npos) ++loads;
+  }
+  ASSERT_EQ(segments.size(), 3u) << text;  // two whole segments and the run's last 10 s
+  EXPECT_NE(segments[0].find("weather=night_snow "), std::string::npos) << segments[0];
+  EXPECT_NE(segments[1].find("weather=night_fog "), std::string::npos) << segments[1];
+  EXPECT_NE(segments[2].find("weather=day_sunny "), std::string::npos) << segments[2];
+  for (const std::string& s : segments) {
+    EXPECT_NE(s.find(" rss_mb="), std::string::npos) << s;
+    EXPECT_NE(s.find(" pools=Traffic:"), std::string::npos) << s;
+  }
+  // Into the first drive, then to the menu and back twice.
+  EXPECT_EQ(loads, 5) << text;
+
+  EXPECT_EQ(RunKerbside({"--headless", "--soak", "--map", "0", "--data-dir", data}, {}, "",
+                        (dir / "refused.txt").string()),
+            2);
+  EXPECT_NE(kbtest::ReadAll(dir / "refused.txt").find("--soak: a soak run is a free ride"),
+            std::string::npos);
 }
 
 // The attract drive of `make play` without a display: the demo driver drives the tutorial
