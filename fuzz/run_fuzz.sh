@@ -2,14 +2,16 @@
 # Runs every fuzz target of a build for a time, a few at once, and fails when any of them
 # finds a crash, a leak, a sanitizer report or a hang.
 #   run_fuzz.sh BUILD_DIR SECONDS [JOBS] [TARGET...]
-# Each target starts from BUILD_DIR/fuzz-seeds/<name> (made by the fuzz-seeds build target)
+# Each target starts from BUILD_DIR/fuzz-seeds/<name> (made by collect_seeds.sh)
 # and keeps what it learns in BUILD_DIR/fuzz-corpus/<name>, so a later run goes on from there.
 # What a target found is kept in BUILD_DIR/fuzz-artifacts/<name>/ and its whole output in
 # BUILD_DIR/fuzz-logs/<name>.log. The last line per target gives its executions and seconds.
+# FUZZ_RUNS, when set, also ends each target after that many executions.
 set -u
 build=$1
 seconds=$2
 jobs=${3:-3}
+runs=${FUZZ_RUNS:--1}
 shift 3 2>/dev/null || shift $#
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -21,7 +23,7 @@ run_one() {
   local t=$1 name=${1#fuzz_}
   local corpus=$build/fuzz-corpus/$name artifacts=$build/fuzz-artifacts/$name
   mkdir -p "$corpus" "$artifacts" "$build/fuzz-seeds/$name"
-  "$build/bin/$t" "$corpus" "$build/fuzz-seeds/$name" -max_total_time="$seconds" -timeout=25 \
+  "$build/bin/$t" "$corpus" "$build/fuzz-seeds/$name" -max_total_time="$seconds" -runs="$runs" -timeout=25 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
     >"$build/fuzz-logs/$name.log" 2>&1
 }

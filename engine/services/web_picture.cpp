@@ -2,6 +2,8 @@
 
 #include <stb/stb_image.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -12,6 +14,29 @@ constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 constexpr std::string_view kPngEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
 constexpr std::string_view kJpegStart("\xff\xd8\xff", 3);
 constexpr std::string_view kJpegEnd("\xff\xd9", 2);
+
+// Every chunk of a PNG lies inside the bytes. The decoder sizes its buffer by the length a
+// chunk claims before it reads the chunk, so a few bytes claiming a 2 GB chunk would have it
+// ask for 2 GB; such a file is refused here.
+bool PngChunksFit(std::string_view bytes, std::string& why) {
+  size_t at = kPngSignature.size();
+  while (at < bytes.size()) {
+    if (bytes.size() - at < 12) {
+      why = "a PNG whose last chunk is cut short (byte " + std::to_string(at) + ")";
+      return false;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    const std::uint32_t length = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                 (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+    if (length > bytes.size() - at - 12) {
+      why = "a PNG with a chunk at byte " + std::to_string(at) + " that claims " +
+            std::to_string(length) + " bytes, more than the picture has";
+      return false;
+    }
+    at += 12 + length;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -38,6 +63,7 @@ std::shared_ptr<Texture> DecodeWebPicture(std::string_view bytes, const PictureL
     why = "a " + std::string(format) + " that stops short of its end (cut off in transfer?)";
     return nullptr;
   }
+  if (format == "PNG" && !PngChunksFit(bytes, why)) return nullptr;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, n = 0;

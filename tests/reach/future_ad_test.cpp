@@ -170,6 +170,19 @@ TEST(WebPicture, FormatsAreKnownByTheirFirstBytes) {
   EXPECT_NE(why.find("more than the 100"), std::string::npos) << why;
 }
 
+// A PNG whose chunk claims more bytes than the file has is refused before it is decoded (the
+// decoder would set aside a buffer of the claimed size first).
+TEST(WebPicture, AChunkLongerThanThePictureIsRefused) {
+  std::string png = kbtest::EncodedPicture(2, 2);
+  const std::string claim("\x7f\xff\x00\x00IDATxxxx", 12);
+  png.insert(png.size() - 12, claim);  // before the end chunk, which stays last
+  std::string why;
+  EXPECT_FALSE(engine::DecodeWebPicture(png, {}, why));
+  EXPECT_NE(why.find("claims 2147418112 bytes, more than the picture has"), std::string::npos)
+      << why;
+  EXPECT_TRUE(engine::DecodeWebPicture(kbtest::EncodedPicture(2, 2), {}, why)) << why;
+}
+
 // Every key the profile writes, read back from the store's file, is one the promotion may not
 // name: a key added to Level without being listed fails here.
 TEST(ProfileKeys, EveryKeyLevelWritesIsAProfileKey) {
