@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build play test bench clean format
+.PHONY: deps configure build play test bench fuzz clean format
 
 deps:
 	@scripts/deps.sh
@@ -32,6 +32,23 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# The libFuzzer targets of fuzz/ in build/fuzz (clang, the "fuzz" preset), each run for
+# FUZZ_SECONDS from seeds out of the regular build's asset tree, FUZZ_JOBS at once; fails on
+# any finding.
+# A long run: make fuzz FUZZ_SECONDS=3600 (FUZZ_RUNS=10000000 also ends a target after that
+# many executions). One target: make fuzz FUZZ_TARGETS=fuzz_mesh.
+FUZZ_SECONDS ?= 10
+FUZZ_RUNS    ?=
+FUZZ_JOBS    ?= 3
+FUZZ_TARGETS ?=
+FUZZ_CCACHE  := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fuzz: build
+	@command -v /usr/bin/clang++ >/dev/null || { echo "make fuzz needs clang (apt-get install clang)"; exit 1; }
+	@cmake --preset fuzz $(FUZZ_CCACHE) >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz-targets
+	@fuzz/collect_seeds.sh $(BUILD)/assets fuzz/seeds build/fuzz/fuzz-seeds
+	@FUZZ_RUNS=$(FUZZ_RUNS) fuzz/run_fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -6,6 +6,7 @@
 #include <span>
 #include <variant>
 
+#include "engine/net/lan_discovery.h"
 #include "engine/net/room_wire.h"
 #include "game/multiplayer/room_message.h"
 
@@ -20,5 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   (void)engine::net::wire::Parse(bytes, /*fromHost=*/true);
   (void)engine::net::wire::Parse(bytes, /*fromHost=*/false);
+  (void)engine::net::IsProbe(bytes);
+  (void)engine::net::ParseAnswer(bytes);
   return 0;
 }

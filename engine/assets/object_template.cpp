@@ -35,7 +35,8 @@ void ParseObject(const Json& j, const std::string& where, ObjectDesc& out, Error
       if (v.is_string()) out.tag = v.get<std::string>();
       else errors.Add(here + ": tag: expected a string, found " + JsonKind(v));
     } else if (key == "layer") {
-      if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31) out.layer = v.get<int>();
+      if (v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 31)
+        out.layer = v.get<int>();
       else errors.Add(here + ": layer: expected an integer 0..31, found " + v.dump());
     } else if (key == "active") {
       if (v.is_boolean()) out.active = v.get<bool>();

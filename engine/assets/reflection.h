@@ -19,13 +19,16 @@
 // Color, enums (integers, or names where EnumNames<E> lists them), std::vector of any kind,
 // structs with their own Reflect, object and component handles ({"ref": "Child/Path"}) and
 // asset handles (a resource path string).
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/json.h"
@@ -229,20 +232,59 @@ struct FieldTraits<N> {
     else
       return v.is_number();
   }
+  // A whole number the field can hold: its own range, or up to the largest of its unsigned
+  // counterpart, as bit masks are written (4294967039 for the int ~0x100). Larger ones would
+  // not convert.
+  using Bits = std::make_unsigned_t<std::conditional_t<std::is_integral_v<N>, N, int>>;
+  static bool InRange(const Json& v) {
+    if constexpr (std::is_integral_v<N>) {
+      if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<Bits>::max();
+      if (v.is_number_integer()) {
+        const std::int64_t i = v.get<std::int64_t>();
+        return i >= 0 ? static_cast<std::uint64_t>(i) <= std::numeric_limits<Bits>::max()
+                      : std::in_range<N>(i);
+      }
+      // Powers of two are exact as doubles, where the largest values themselves may not be.
+      const double d = v.get<double>();
+      const double top = std::ldexp(1.0, std::numeric_limits<Bits>::digits);
+      const double bottom =
+          std::is_signed_v<N> ? -std::ldexp(1.0, std::numeric_limits<N>::digits) : 0.0;
+      return d < top && d >= bottom;
+    }
+    return true;
+  }
+  static std::string RangeText() {
+    return "expected an integer from " + std::to_string(std::numeric_limits<N>::lowest()) + " to " +
+           std::to_string(std::numeric_limits<Bits>::max());
+  }
   static void Validate(const Json& v, ValidateContext& ctx) {
     if (!Check(v))
       ctx.Error(std::string("expected ") + (std::is_integral_v<N> ? "an integer" : "a number") +
                 ", found " + JsonKind(v));
+    else if (!InRange(v))
+      ctx.Error(RangeText() + ", found " + v.dump());
   }
   static void Read(N& out, const Json& v, ReadContext& ctx) {
     if (!Check(v)) {
       ctx.Error("expected a number, found " + JsonKind(v));
       return;
     }
-    if (std::is_integral_v<N> && v.is_number_integer())
-      out = v.get<N>();
-    else
+    if (!InRange(v)) {
+      ctx.Error(RangeText() + ", found " + v.dump());
+      return;
+    }
+    if constexpr (std::is_integral_v<N>) {
+      if (v.is_number_integer()) {
+        out = v.get<N>();
+      } else {
+        // Through a 64-bit integer, which holds every value InRange lets by.
+        const double d = v.get<double>();
+        out = d < 0 ? static_cast<N>(static_cast<std::int64_t>(d))
+                    : static_cast<N>(static_cast<std::uint64_t>(d));
+      }
+    } else {
       out = static_cast<N>(v.get<double>());
+    }
   }
   static Json Write(const N& v, WriteContext&) { return v; }
 };

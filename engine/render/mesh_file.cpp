@@ -97,6 +97,15 @@ std::shared_ptr<Mesh> MeshFromJson(const Json& j, std::string& why) {
   return mesh;
 }
 
+std::shared_ptr<Mesh> MeshFromText(std::string_view text, std::string& why) {
+  const Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    why = "not valid JSON";
+    return nullptr;
+  }
+  return MeshFromJson(j, why);
+}
+
 Json MeshToJson(const Mesh& mesh) {
   Json j = Json::object();
   j["format"] = "kerbside-mesh";
@@ -125,12 +134,7 @@ std::shared_ptr<Mesh> ReadMeshFile(const std::string& file, std::string& why) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  const Json j = Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded()) {
-    why = file + ": not valid JSON";
-    return nullptr;
-  }
-  auto m = MeshFromJson(j, why);
+  auto m = MeshFromText(ss.str(), why);
   if (!m) why = file + ": " + why;
   return m;
 }

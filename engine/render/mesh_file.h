@@ -11,6 +11,7 @@
 //                                          triangles wound clockwise seen from the front}
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/json.h"
 #include "engine/render/mesh.h"
@@ -20,6 +21,8 @@ namespace engine {
 // Null with every problem in why ("positions: ..."); the caller adds the file name.
 std::shared_ptr<Mesh> MeshFromJson(const Json& j, std::string& why);
 Json MeshToJson(const Mesh& mesh);
+// The text of a mesh file; null with every problem in why ("not valid JSON", "positions: ...").
+std::shared_ptr<Mesh> MeshFromText(std::string_view text, std::string& why);
 
 // Reads a mesh file from disk. Null with the reason in why (file named).
 std::shared_ptr<Mesh> ReadMeshFile(const std::string& file, std::string& why);

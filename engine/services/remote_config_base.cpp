@@ -101,6 +101,15 @@ WallTime FromMillis(std::int64_t ms) {
   return WallTime(duration_cast<WallTime::duration>(milliseconds(ms)));
 }
 
+// A kept time in milliseconds that the wall clock can hold (its ticks are 64-bit nanoseconds,
+// some 292 years either side of 1970).
+bool IsKeptTime(const Json& v) {
+  constexpr std::int64_t kMost = duration_cast<milliseconds>(WallTime::duration::max()).count();
+  if (!IsInt64(v)) return false;
+  const std::int64_t ms = v.get<std::int64_t>();
+  return ms >= -kMost && ms <= kMost;
+}
+
 bool IsScalarObject(const Json& j) {
   if (!j.is_object()) return false;
   for (const auto& [k, v] : j.items())
@@ -362,8 +371,8 @@ void RemoteConfigBase::LoadState() {
                      IsScalarObject(state.value("active", Json::object())) &&
                      (!state.contains("fetched") || state["fetched"].is_null() ||
                       IsScalarObject(state["fetched"])) &&
-                     state.value("fetchTime", Json(0)).is_number_integer() &&
-                     state.value("throttledUntil", Json(0)).is_number_integer() &&
+                     IsKeptTime(state.value("fetchTime", Json(0))) &&
+                     IsKeptTime(state.value("throttledUntil", Json(0))) &&
                      state.value("fetchedActivated", Json(false)).is_boolean();
   if (!sound) {
     const SetAside aside = SetAsideDamaged(stateFile_);

@@ -220,6 +220,24 @@ ServiceSettings ParseServiceSettings(std::string_view text, const std::string& s
     problems.push_back(source + ":" + std::to_string(line) + ":" + std::to_string(column) +
                        ": not valid JSON (" + what + "); using the default settings");
     return settings;
+  } catch (const Json::out_of_range& e) {
+    // A number too large for a double ("1e999"): the reader names the number, not its place,
+    // so the place is where that number first stands in the text.
+    std::string what = e.what();
+    if (const size_t bracket = what.find("] "); bracket != std::string::npos)
+      what = what.substr(bracket + 2);
+    std::string at;
+    const size_t open = what.find('\''), close = what.rfind('\'');
+    if (open != std::string::npos && close > open) {
+      const size_t pos = text.find(what.substr(open + 1, close - open - 1));
+      if (pos != std::string_view::npos) {
+        const auto [line, column] = LineAndColumn(text, pos);
+        at = ":" + std::to_string(line) + ":" + std::to_string(column);
+      }
+    }
+    problems.push_back(source + at + ": not valid JSON (" + EscapeForLog(what) +
+                       "); using the default settings");
+    return settings;
   }
   if (!root.is_object()) {
     problems.push_back(source + ": expected a JSON object at the top, found " +

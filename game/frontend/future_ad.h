@@ -39,13 +39,14 @@ class FutureAd : public engine::Component {
   // Why a key may not name the promotion's counter; empty when it may.
   static std::string KeyProblem(std::string_view key);
 
+  // Takes key and link from a downloaded text; false when the text gives no promotion.
+  bool TakeText(std::string_view text);
+
   template <class F>
   static void Reflect(F&) {}
 
  private:
   engine::Routine Download(std::string textUrl, std::string imageUrl);
-  // Takes key and link from the text; false when the text gives no promotion.
-  bool TakeText(std::string_view text);
 };
 
 }  // namespace game

@@ -21,6 +21,15 @@ bool ReadVec3(const Json& j, engine::Vec3& out) {
   return true;
 }
 
+// An optional text entry: false when it is there but not a text.
+bool ReadText(const Json& j, const char* key, std::string& out) {
+  const auto it = j.find(key);
+  if (it == j.end()) return true;
+  if (!it->is_string()) return false;
+  out = it->get<std::string>();
+  return true;
+}
+
 // Fills the distances when the file gives none, and checks them when it does.
 bool CheckDistances(RoutePath& path, std::string& why) {
   if (path.s.empty()) {
@@ -50,12 +59,16 @@ std::optional<RoutePath> Parse(const Json& j, std::string& why) {
     why = "not a JSON object";
     return std::nullopt;
   }
-  if (j.value("format", std::string()) != "kerbside-route-path") {
+  std::string format;
+  if (!ReadText(j, "format", format) || format != "kerbside-route-path") {
     why = "\"format\" is not \"kerbside-route-path\"";
     return std::nullopt;
   }
   RoutePath path;
-  path.route = j.value("route", std::string());
+  if (!ReadText(j, "route", path.route)) {
+    why = "\"route\" is not a text";
+    return std::nullopt;
+  }
   const Json& points = j.value("points", Json::array());
   if (!points.is_array() || points.size() < 2) {
     why = "\"points\" needs at least two points";
@@ -87,7 +100,10 @@ std::optional<RoutePath> Parse(const Json& j, std::string& why) {
       why = at + " has no integer \"path_index\"";
       return std::nullopt;
     }
-    stop.placeholder = st.value("placeholder", std::string());
+    if (!ReadText(st, "placeholder", stop.placeholder)) {
+      why = at + ": \"placeholder\" is not a text";
+      return std::nullopt;
+    }
     stop.path_index = st["path_index"].get<int>();
     if (stop.path_index < 0 || stop.path_index >= static_cast<int>(path.points.size())) {
       why = at + ": \"path_index\" " + std::to_string(stop.path_index) + " is outside the path";

@@ -112,6 +112,25 @@ TEST_F(TemplateTest, EveryContentErrorIsReportedWithFileObjectAndField) {
   for (const std::string& e : expected) EXPECT_TRUE(log.Contains(e)) << e;
 }
 
+TEST_F(TemplateTest, WholeNumbersAnIntegerFieldCannotHoldAreContentErrors) {
+  for (const char* value : {"1e30", "-3e9", "4294967296", "18446744073709551615"}) {
+    Write("Lamps/big.json",
+          std::string(R"({"name": "Big", "components": [{"type": "Lamp", "index": )") + value +
+              "}]}");
+    LogCapture log;
+    EXPECT_EQ(Resources::Load<ObjectTemplate>("Lamps/big"), nullptr) << value;
+    EXPECT_TRUE(log.Contains(
+        "Lamps/big: Big: Lamp.index: expected an integer from -2147483648 to 4294967295"))
+        << value << ": " << ::testing::PrintToString(log.lines());
+    Resources::UnloadUnusedAssets();
+  }
+  // 2^32 + 5 is no layer 5.
+  Write("Lamps/layer.json", R"({"name": "Layer", "layer": 4294967301})");
+  LogCapture log;
+  EXPECT_EQ(Resources::Load<ObjectTemplate>("Lamps/layer"), nullptr);
+  EXPECT_TRUE(log.Contains("Lamps/layer: Layer: layer: expected an integer 0..31"));
+}
+
 TEST_F(TemplateTest, MissingAndUnsafePathsReturnNullNamingPathAndCaller) {
   LogCapture log;
   EXPECT_EQ(Resources::Load("Vehicles/bus99"), nullptr);

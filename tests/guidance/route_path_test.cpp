@@ -38,6 +38,13 @@ TEST(RoutePathTest, RefusesBadFilesSayingWhatAndWhere) {
       {R"({"format": "kerbside-route-path", "points": [[0,0,0],[0,0,1]],
            "stops": [{"path_index": 7}]})",
        "outside the path"},
+      // Entries of the wrong kind are refused, not thrown out of the reader.
+      {R"({"format": 5, "points": [[0,0,0],[0,0,1]]})", "\"format\""},
+      {R"({"format": "kerbside-route-path", "route": [], "points": [[0,0,0],[0,0,1]]})",
+       "\"route\" is not a text"},
+      {R"({"format": "kerbside-route-path", "points": [[0,0,0],[0,0,1]],
+           "stops": [{"placeholder": 1, "path_index": 1}]})",
+       "stop 0: \"placeholder\" is not a text"},
   };
   for (const auto& c : cases) {
     std::string error;

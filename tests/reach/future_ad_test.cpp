@@ -170,6 +170,33 @@ TEST(WebPicture, FormatsAreKnownByTheirFirstBytes) {
   EXPECT_NE(why.find("more than the 100"), std::string::npos) << why;
 }
 
+// A PNG whose chunk claims more bytes than the file has is refused before it is decoded (the
+// decoder would set aside a buffer of the claimed size first).
+TEST(WebPicture, AChunkLongerThanThePictureIsRefused) {
+  std::string png = kbtest::EncodedPicture(2, 2);
+  const std::string claim("\x7f\xff\x00\x00IDATxxxx", 12);
+  png.insert(png.size() - 12, claim);  // before the end chunk, which stays last
+  std::string why;
+  EXPECT_FALSE(engine::DecodeWebPicture(png, {}, why));
+  EXPECT_NE(why.find("claims 2147418112 bytes, more than the picture has"), std::string::npos)
+      << why;
+  EXPECT_TRUE(engine::DecodeWebPicture(kbtest::EncodedPicture(2, 2), {}, why)) << why;
+}
+
+// A JPEG Huffman table with more codes than a table holds (the decoder would write past its
+// tables) is refused before it is decoded.
+TEST(WebPicture, AHuffmanTableWithMoreThan256CodesIsRefused) {
+  std::string jpeg = kbtest::EncodedPicture(8, 8, true);
+  std::string table("\xff\xc4\x10\x03\x00", 5);  // 4099 bytes: class 0, table 0
+  table += std::string(16, '\xff');              // 16 x 255 codes
+  table += std::string(16 * 255, '\x01');
+  jpeg.insert(2, table);  // right after the start of image
+  std::string why;
+  EXPECT_FALSE(engine::DecodeWebPicture(jpeg, {}, why));
+  EXPECT_NE(why.find("with 4080 codes, more than a table holds (256)"), std::string::npos) << why;
+  EXPECT_TRUE(engine::DecodeWebPicture(kbtest::EncodedPicture(8, 8, true), {}, why)) << why;
+}
+
 // Every key the profile writes, read back from the store's file, is one the promotion may not
 // name: a key added to Level without being listed fails here.
 TEST(ProfileKeys, EveryKeyLevelWritesIsAProfileKey) {

@@ -126,6 +126,19 @@ TEST(SettingsTest, FileThatIsNotJsonIsReportedWithItsLineAndTheDefaultsAreUsed) 
   EXPECT_TRUE(log.Contains("using the default settings"));
 }
 
+TEST(SettingsTest, NumberTooLargeForTheReaderIsReportedWithItsPlaceAndTheDefaultsAreUsed) {
+  std::vector<std::string> problems;
+  const ServiceSettings s = engine::ParseServiceSettings(
+      "{\"ads\": {\"sdkKey\": \"x\",\n  \"house\": {\"fillRate\": 2E1221}}}", "settings.json",
+      problems);
+  EXPECT_EQ(s.adSdkKey, "");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("settings.json:2:25: not valid JSON (number overflow"),
+            std::string::npos)
+      << problems[0];
+  EXPECT_NE(problems[0].find("using the default settings"), std::string::npos) << problems[0];
+}
+
 TEST(SettingsTest, MissingFileGivesTheDefaultsLoudlyOnlyWhenItWasNamed) {
   kbtest::TempDir dir;
   {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform_module.h"
 #include "engine/services/http_remote_config.h"
+#include "engine/services/main_thread_queue.h"
 #include "engine/services/services_module.h"
 #include "game/profile/level.h"
 #include "tests/services/service_test_support.h"
@@ -204,6 +207,25 @@ TEST(RemoteConfigScriptedTest, CancelledFetchIsLoggedAndChangesNothing) {
   EXPECT_TRUE(log.Contains("[info] Fetch canceled."));
   EXPECT_FALSE(log.Contains("Fetch completed successfully!"));
   EXPECT_EQ(Level::bonusXp, 2);
+}
+
+// Kept times beyond what the clock can hold (hand-edited, or written by another program) make
+// the kept file damaged, like any other bad entry: set aside, and the defaults used.
+TEST(RemoteConfigStateTest, KeptTimesOutOfTheClocksRangeSetTheFileAside) {
+  for (const char* times : {R"("fetchTime": 9000000000000000000, "throttledUntil": 0)",
+                            R"("fetchTime": 0, "throttledUntil": -9000000000000000000)",
+                            R"("fetchTime": 18446744073709551615, "throttledUntil": 0)"}) {
+    kbtest::TempDir dir;
+    const std::string file = dir / "remote_config.json";
+    std::ofstream(file) << R"({"active": {"bonusXp": 7}, "fetchedActivated": true, )" << times
+                        << "}";
+    engine::LogCapture log;
+    engine::MainThreadQueue queue;
+    const engine::ScriptedRemoteConfig config(queue, file);
+    EXPECT_TRUE(log.Contains("is damaged")) << times;
+    EXPECT_EQ(config.GetValue("bonusXp").source(), engine::ValueSource::StaticValue) << times;
+    EXPECT_FALSE(std::filesystem::exists(file)) << times;
+  }
 }
 
 }  // namespace
