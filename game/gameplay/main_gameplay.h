@@ -103,7 +103,7 @@ class MainGameplay : public DriveControls,
   void SetWeather(int w);
   void HideMainPanels(bool on);
   void SetGUISteering();
-  void DrivingModeSet();
+  void DrivingModeSet() override;
 
   // Called by the bus, the police car and the driver input.
   void BusStop(bool on) override;
