@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build play test bench clean format
+.PHONY: deps configure build play test test-asan bench clean format
 
 deps:
 	@scripts/deps.sh
@@ -29,6 +29,18 @@ play: build
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The whole suite, the route demo drives included, built with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer (the asan preset, optimised with debug info);
+# any report fails its test. The options and the third-party suppressions are set on every test
+# by tests/CMakeLists.txt. ASAN_JOBS sets the build and test jobs (four unless given).
+ASAN_JOBS ?= 4
+CCACHE    := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+test-asan: deps
+	@cmake --preset asan $(CCACHE) >/dev/null
+	@cmake --build --preset asan -j $(ASAN_JOBS)
+	@ctest --preset asan -j $(ASAN_JOBS)
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
