@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build play test bench fuzz clean format
+.PHONY: deps configure build play test test-asan bench fuzz clean format
 
 deps:
 	@scripts/deps.sh
@@ -30,6 +30,18 @@ play: build
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
+# The whole suite, the route demo drives included, built with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer (the asan preset, optimised with debug info);
+# any report fails its test. The options and the third-party suppressions are set on every test
+# by tests/CMakeLists.txt. ASAN_JOBS sets the build and test jobs (four unless given).
+ASAN_JOBS ?= 4
+CCACHE    := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+test-asan: deps
+	@cmake --preset asan $(CCACHE) >/dev/null
+	@cmake --build --preset asan -j $(ASAN_JOBS)
+	@ctest --preset asan -j $(ASAN_JOBS)
+
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
 
@@ -44,7 +56,7 @@ FUZZ_JOBS    ?= 3
 FUZZ_TARGETS ?=
 FUZZ_CCACHE  := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fuzz: build
-	@command -v /usr/bin/clang++ >/dev/null || { echo "make fuzz needs clang (apt-get install clang)"; exit 1; }
+	@scripts/deps.sh fuzz
 	@cmake --preset fuzz $(FUZZ_CCACHE) >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzz-targets
 	@fuzz/collect_seeds.sh $(BUILD)/assets fuzz/seeds build/fuzz/fuzz-seeds

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need (python3 runs the
-# reliability scripts beside this one).
+# reliability scripts beside this one); `deps.sh fuzz` also those of the fuzz targets (clang
+# with its sanitizer and libFuzzer runtimes), which only `make fuzz` needs.
 # Silent and quick when everything is already present; uses sudo when not root.
 set -euo pipefail
 
@@ -13,6 +14,9 @@ packages=(
   libgl1-mesa-dri libegl-mesa0
   python3
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

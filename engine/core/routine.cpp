@@ -67,7 +67,7 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
   RoutineState& s = StateOf(h);
   s.wait = WaitKind::Until;
   s.frame = s.scheduler->clock().frameCount() + 1;
-  s.predicate = predicate;
+  s.predicate = predicate_;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -110,12 +111,29 @@ struct WaitRealSeconds {
   void await_resume() const noexcept {}
 };
 
+// g++ 12 runs the destructor of an aggregate-initialised temporary in a co_await expression
+// twice, once on the object and once on frame storage it never built; a lambda's closure is
+// such a temporary.
+// So an awaiter that owns anything has a constructor, and a predicate given to WaitUntil as
+// a temporary must have nothing to destroy (it captures only pointers, references and
+// numbers). A predicate that owns state is named before the wait:
+//   const auto ready = [this, name] { return Arrived(name); };
+//   co_await WaitUntil{ready};
+template <class F>
+concept WaitPredicate = std::is_invocable_r_v<bool, F&> &&
+    (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>);
+
 // Resume on the first frame at which the predicate holds (checked once a frame).
-struct WaitUntil {
-  std::function<bool()> predicate;
-  bool await_ready() const { return predicate && predicate(); }
+class WaitUntil {
+ public:
+  template <WaitPredicate F>
+  explicit WaitUntil(F&& predicate) : predicate_(std::forward<F>(predicate)) {}
+  bool await_ready() const { return predicate_ && predicate_(); }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
+
+ private:
+  std::function<bool()> predicate_;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // Routines and delayed calls.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <type_traits>
+
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -39,6 +42,52 @@ TEST(Routines, WaitKindsResumeOnTheRightFrames) {
   engine.Tick(kFrame);
   EXPECT_EQ(s.marks.back(), 7);
   EXPECT_EQ(engine.routines().runningCount(), 0u);
+}
+
+// A wait whose predicate owns memory: the shared token is held by the predicate while the
+// routine waits and released exactly once when the wait ends.
+class TokenWait : public Component {
+ public:
+  std::shared_ptr<int> token = std::make_shared<int>(0);
+  bool resumed = false;
+  Routine Main() {
+    const auto ready = [held = token] { return *held > 0; };
+    co_await WaitUntil{ready};
+    resumed = true;
+  }
+};
+
+// A predicate that owns state is named before the wait; as a temporary inside co_await it
+// would be destroyed twice by g++ 12, so WaitUntil does not take one.
+using OwningPredicate = decltype([token = std::make_shared<int>(0)] { return *token > 0; });
+static_assert(!std::is_constructible_v<WaitUntil, OwningPredicate>);
+static_assert(std::is_constructible_v<WaitUntil, OwningPredicate&>);
+static_assert(std::is_constructible_v<WaitUntil, const OwningPredicate&>);
+static_assert(std::is_constructible_v<WaitUntil, decltype([] { return true; })>);
+
+TEST(Routines, WaitUntilOwnsItsPredicateOnce) {
+  Engine engine;
+  auto& w = engine.CreateObject("w").AddComponent<TokenWait>();
+  engine.Tick(kFrame);
+  w.StartRoutine(w.Main());
+  engine.Tick(kFrame);
+  EXPECT_FALSE(w.resumed);
+  EXPECT_GT(w.token.use_count(), 1);  // the waiting predicate holds it
+  *w.token = 1;
+  engine.Tick(kFrame);
+  EXPECT_TRUE(w.resumed);
+  EXPECT_EQ(w.token.use_count(), 1);  // released with the routine, not twice
+  EXPECT_EQ(engine.routines().runningCount(), 0u);
+
+  // Ended while it waits: its object goes, the predicate goes with the routine's frame.
+  Object& o = engine.CreateObject("o");
+  auto& v = o.AddComponent<TokenWait>();
+  const std::shared_ptr<int> token = v.token;
+  v.StartRoutine(v.Main());
+  engine.Tick(kFrame);
+  engine.Destroy(o);
+  engine.Tick(kFrame);
+  EXPECT_EQ(token.use_count(), 1);
 }
 
 class Looper : public Component {

@@ -256,13 +256,12 @@ TEST_F(MainMenuTest, ARoomMessageStartsAGuestOnItsMapOnceAndOnlyInMultiplayer) {
     EXPECT_EQ(drivesStarted, 0) << int(noRoomContent);
   }
   menu.OnMessageReceived("peer", {9, 1});
+  // A second message before the drive's scene replaces the menu starts nothing more (once the
+  // scene has changed, the menu is gone and hears nothing).
+  menu.OnMessageReceived("peer", {6});
   Tick(2);
   EXPECT_EQ(Level::map, 9);
   EXPECT_EQ(Level::loadGame, 1);
-  EXPECT_EQ(drivesStarted, 1);
-  menu.OnMessageReceived("peer", {6});  // a second message starts nothing more
-  Tick(2);
-  EXPECT_EQ(Level::map, 9);
   EXPECT_EQ(drivesStarted, 1);
 }
 
