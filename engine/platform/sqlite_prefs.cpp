@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -97,6 +99,27 @@ int Query(sqlite3* db, const char* sql, std::vector<std::vector<std::string>>& r
     }
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Like Query, but waits out another connection's lock. Changing the journal mode needs the
+// file to itself, and SQLite does not call the busy handler when two connections reach for
+// that at once (either could deadlock the other), so two games opening one profile together
+// would see "database is locked" at once. Each try is a fresh statement holding no lock, so
+// waiting here cannot deadlock.
+int QueryWaitingForLocks(sqlite3* db, const char* sql,
+                         std::vector<std::vector<std::string>>& rows) {
+  constexpr auto kPatience = std::chrono::seconds(5);
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  for (int attempt = 0;; ++attempt) {
+    rows.clear();
+    const int rc = Query(db, sql, rows);
+    const int primary = rc & 0xff;
+    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+        std::chrono::steady_clock::now() >= giveUp)
+      return rc;
+    // A few milliseconds, staggered, so that two waiting openers do not retry in step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 + attempt % 7));
+  }
 }
 
 // A key or string value on one log line: backslashes, line breaks and NULs escaped.
@@ -314,20 +337,24 @@ std::optional<Failure> Configure(sqlite3* db) {
 
   std::vector<std::vector<std::string>> rows;
   // Reads every page, so that a damaged file is caught now and not half-way through a game.
-  if (const int rc = Query(db, "PRAGMA quick_check", rows); rc != SQLITE_OK)
+  if (const int rc = QueryWaitingForLocks(db, "PRAGMA quick_check", rows); rc != SQLITE_OK)
     return FromCode(db, rc, "integrity check");
   if (rows.empty() || rows[0].empty() || rows[0][0] != "ok")
     return Failure{
         Outcome::NotPrefsDatabase,
         "integrity check: " + (rows.empty() || rows[0].empty() ? "no answer" : rows[0][0])};
 
+  // The objects are counted before the table is looked up: another game opening the same
+  // fresh file may create the table between the two reads, and in this order that can only
+  // make the table appear, never make our own profile look like another program's file.
+  std::vector<std::vector<std::string>> objects;
+  if (const int rc = QueryWaitingForLocks(db, "SELECT count(*) FROM sqlite_schema", objects);
+      rc != SQLITE_OK)
+    return FromCode(db, rc, "reading the layout");
   rows.clear();
-  if (const int rc = Query(db, "PRAGMA table_info(prefs)", rows); rc != SQLITE_OK)
+  if (const int rc = QueryWaitingForLocks(db, "PRAGMA table_info(prefs)", rows); rc != SQLITE_OK)
     return FromCode(db, rc, "reading the layout");
   if (rows.empty()) {
-    std::vector<std::vector<std::string>> objects;
-    if (const int rc = Query(db, "SELECT count(*) FROM sqlite_schema", objects); rc != SQLITE_OK)
-      return FromCode(db, rc, "reading the layout");
     // Another program's database: keep out of it rather than add a table to it.
     if (objects.empty() || objects[0].empty() || objects[0][0] != "0")
       return Failure{Outcome::NotPrefsDatabase, "a database without a prefs table"};
@@ -336,7 +363,7 @@ std::optional<Failure> Configure(sqlite3* db) {
   }
 
   rows.clear();
-  if (const int rc = Query(db, "PRAGMA journal_mode=WAL", rows); rc != SQLITE_OK)
+  if (const int rc = QueryWaitingForLocks(db, "PRAGMA journal_mode=WAL", rows); rc != SQLITE_OK)
     return FromCode(db, rc, "switching to WAL");
   if (rows.empty() || rows[0].empty() || !EqualsNoCase(rows[0][0], "wal"))
     return Failure{Outcome::Failed, "the file cannot use a write-ahead log"};
@@ -345,7 +372,7 @@ std::optional<Failure> Configure(sqlite3* db) {
   // kernel keeps when the process dies; NORMAL only skips the fsync of each commit, so a
   // killed game loses nothing (only a power cut or OS crash can drop the last commits).
   rows.clear();
-  if (const int rc = Query(db, "PRAGMA synchronous=NORMAL", rows); rc != SQLITE_OK)
+  if (const int rc = QueryWaitingForLocks(db, "PRAGMA synchronous=NORMAL", rows); rc != SQLITE_OK)
     return FromCode(db, rc, "setting synchronous mode");
 
   rows.clear();

@@ -149,9 +149,13 @@ TEST(ProfileFailures, SaveLinesShowEachCommittedChangeOnOneLine) {
 }
 
 TEST(ProfileFailures, TwoProcessesWritingOneProfileLeaveItWhole) {
-  // A fresh file (both create it at once) and one that already holds values.
-  for (const bool fresh : {true, false}) {
-    SCOPED_TRACE(fresh ? "a fresh profile" : "an existing profile");
+  // A fresh file (both create it at once) and one that already holds values. The fresh file
+  // is the racy one (both switch it to a write-ahead log and create the table together), so
+  // it runs several rounds to meet the unlucky interleavings every time.
+  constexpr int kFreshRounds = 16;
+  for (int round = 0; round <= kFreshRounds; ++round) {
+    const bool fresh = round < kFreshRounds;
+    SCOPED_TRACE(fresh ? "a fresh profile, round " + std::to_string(round) : "an existing profile");
     const TempDir dir;
     const std::string path = dir / "profile.sqlite";
     if (!fresh) {
