@@ -19,6 +19,11 @@ WorldImpl::WorldImpl()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())),
       filter_(std::make_unique<PairFilter>(*this)) {
+  boxSphere_.m_swapped = true;
+  dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                           &sphereBox_);
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                           &boxSphere_);
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Static colliders never move by themselves: their bounds are refreshed when they are
   // placed again, not every step.

@@ -2,6 +2,7 @@
 // The Bullet side of the physics world: what each collider, body and joint became in the
 // Bullet world, and the bookkeeping of trigger and contact pairs between steps. Internal to
 // the physics module.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -262,6 +263,11 @@ class WorldImpl {
   void WriteBack();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  // A sphere against a box in closed form (wheels and feet on flat ground, a ball on a
+  // crate): the default configuration takes the general convex test for it, which costs
+  // many times as much. Declared before the dispatcher, which keeps pointers to them.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_;
+  btSphereBoxCollisionAlgorithm::CreateFunc boxSphere_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

@@ -165,10 +165,41 @@ bool RayBox(const btTransform& box, const btVector3& halfExtents, const btVector
   return true;
 }
 
-bool OnlyBoxes(const btCompoundShape& compound) {
-  for (int i = 0; i < compound.getNumChildShapes(); ++i)
-    if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+// A ray against a sphere: the entry fraction and the outward normal there. A ray that starts
+// inside the sphere does not hit it, as with boxes.
+bool RaySphere(const btVector3& centre, btScalar radius, const btVector3& from, const btVector3& to,
+               btScalar& fraction, btVector3& normal) {
+  const btVector3 d = to - from, m = from - centre;
+  const btScalar a = d.length2(), b = m.dot(d), c = m.length2() - radius * radius;
+  if (c <= 0 || b > 0 || a <= 0) return false;  // inside, or heading away
+  const btScalar disc = b * b - a * c;
+  if (disc < 0) return false;
+  const btScalar t = (-b - std::sqrt(disc)) / a;
+  if (t < 0 || t > 1) return false;
+  fraction = t;
+  normal = (m + d * t) / radius;
   return true;
+}
+
+bool Analytic(const btCollisionShape& shape) {
+  const int type = shape.getShapeType();
+  return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+}
+
+bool OnlyBoxesAndSpheres(const btCompoundShape& compound) {
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    if (!Analytic(*compound.getChildShape(i))) return false;
+  return true;
+}
+
+// A box or a sphere placed at t, in closed form.
+bool RayAnalytic(const btCollisionShape& shape, const btTransform& t, const btVector3& from,
+                 const btVector3& to, btScalar& fraction, btVector3& normal) {
+  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return RayBox(t, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), from, to,
+                  fraction, normal);
+  return RaySphere(t.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius(), from, to,
+                   fraction, normal);
 }
 
 bool Direction(const Vec3& direction, float maxDistance, Vec3& unit, float& length) {
@@ -203,26 +234,23 @@ void WorldImpl::CastRay(const btVector3& from, const btVector3& to,
       return cb.m_closestHitFraction;
     const btCollisionShape* shape = a.object->getCollisionShape();
     const btTransform& t = a.object->getWorldTransform();
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    if (Analytic(*shape)) {
       btScalar f;
       btVector3 n;
-      const auto* box = static_cast<const btBoxShape*>(shape);
-      if (RayBox(t, box->getHalfExtentsWithMargin(), from, to, f, n) &&
-          f < cb.m_closestHitFraction) {
+      if (RayAnalytic(*shape, t, from, to, f, n) && f < cb.m_closestHitFraction) {
         btCollisionWorld::LocalRayResult r(a.object, nullptr, n, f);
         cb.addSingleResult(r, true);
       }
     } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
-               OnlyBoxes(*static_cast<const btCompoundShape*>(shape))) {
-      // A body made of boxes (a car, a crate) is hit box by box, as a placed box is: the
-      // general convex cast costs several times as much.
+               OnlyBoxesAndSpheres(*static_cast<const btCompoundShape*>(shape))) {
+      // A body made of boxes and spheres (a car on its feet, a crate) is hit part by part in
+      // closed form, as a placed box is: the general convex cast costs several times as much.
       const auto* compound = static_cast<const btCompoundShape*>(shape);
       for (int i = 0; i < compound->getNumChildShapes(); ++i) {
         btScalar f;
         btVector3 n;
-        const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
-        if (RayBox(t * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), from, to, f,
-                   n) &&
+        if (RayAnalytic(*compound->getChildShape(i), t * compound->getChildTransform(i), from, to,
+                        f, n) &&
             f < cb.m_closestHitFraction) {
           btCollisionWorld::LocalShapeInfo child;
           child.m_shapePart = -1;

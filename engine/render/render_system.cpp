@@ -319,6 +319,9 @@ bool RenderSystem::RenderCameraToCubemap(Camera& camera, const RenderTexture& cu
                "': the target texture is not a cube texture");
     return false;
   }
+  // Without drawing, a cube map's faces hold nothing and show nothing; and rendered outside
+  // the scene pass, what they see is not what Renderer::isVisible reports. Nothing to do.
+  if (options_.visibilityOnly) return true;
   const Vec3 p = camera.transform().position();
   const Mat4 proj = PerspectiveMatrix(90, 1, camera.nearClipPlane, camera.farClipPlane);
   for (int f = 0; f < 6; ++f) {

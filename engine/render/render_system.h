@@ -51,6 +51,8 @@ struct RenderOptions {
   // tells the objects seen (OnWillRenderObject), so the scene runs as it would with pictures,
   // but no lights, draws, shadow casters or overlay geometry are gathered and nothing is
   // sorted or handed to the backend. For headless runs, where no one reads the pictures.
+  // Cube-map renders (Camera::RenderToCubemap) are skipped altogether: they run outside the
+  // scene pass, so what their faces see never counts as seen.
   bool visibilityOnly = false;
 };
 

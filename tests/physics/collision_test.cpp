@@ -40,6 +40,27 @@ TEST_F(PhysicsTest, CollisionReportsContactsAndRelativeVelocityToBothSidesOnce) 
   EXPECT_EQ(groundLog.Count("collide"), 1);
 }
 
+TEST_F(PhysicsTest, SpheresRestOnBoxTopsAndRollOffTheirEdges) {
+  // Spheres against boxes are solved in closed form: a resting ball stands on its radius, a
+  // small one on a crate's top stays there, and one over the crate's edge falls past it.
+  Ground();
+  Box("Crate", {5, 0.5f, 0}, {1, 1, 1});
+  auto ball = [&](const char* name, const Vec3& at, float radius) -> Object& {
+    Object& o = engine.CreateObject(name);
+    o.transform().SetPosition(at);
+    o.AddComponent<SphereCollider>().SetRadius(radius);
+    o.AddComponent<RigidBody>();
+    return o;
+  };
+  Object& onGround = ball("OnGround", {0, 2, 0}, 0.5f);
+  Object& onCrate = ball("OnCrate", {5, 2, 0}, 0.2f);
+  Object& overEdge = ball("OverEdge", {5.6f, 2, 0}, 0.2f);
+  Run(3);
+  EXPECT_NEAR(onGround.transform().position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(onCrate.transform().position().y, 1.2f, 0.02f);
+  EXPECT_NEAR(overEdge.transform().position().y, 0.2f, 0.02f);
+}
+
 TEST_F(PhysicsTest, EachColliderOfABodyMakesItsOwnContactPair) {
   Ground();
   // A body of two boxes side by side; both land at once.

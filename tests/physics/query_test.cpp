@@ -84,6 +84,44 @@ TEST_F(QueryTest, RayNamesTheChildColliderOfABodyAndTheBody) {
   EXPECT_EQ(masked->collider, rear.GetComponent<BoxCollider>());
 }
 
+TEST_F(QueryTest, RaysMeetSpheresOnTheirSurfaceAloneAndOnABody) {
+  // A placed sphere, and a car-like body: a box with two spheres for feet under it.
+  Object& ball = engine.CreateObject("Ball");
+  ball.transform().SetPosition({20, 0, 5});
+  ball.AddComponent<SphereCollider>().SetRadius(1);
+  Object& car = engine.CreateObject("Car");
+  car.transform().SetPosition({-20, 0, 0});
+  car.AddComponent<RigidBody>().SetKinematic(true);
+  car.AddComponent<BoxCollider>().SetSize({2, 1, 4});
+  Object& foot = engine.CreateObject("Foot", &car.transform());
+  foot.transform().SetLocalPosition({0, -1, 3});
+  foot.AddComponent<SphereCollider>().SetRadius(0.5f);
+  Run(kStep);
+
+  const auto head = world->Raycast({20, 0, 0}, {0, 0, 1}, 20);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->collider->object().name(), "Ball");
+  EXPECT_NEAR(head->distance, 4, 1e-4f);
+  EXPECT_NEAR(glm::length(head->normal - Vec3(0, 0, -1)), 0, 1e-4f);
+  // Off the centre line: the surface, not the sphere's box.
+  const auto glancing = world->Raycast({20.8f, 0, 0}, {0, 0, 1}, 20);
+  ASSERT_TRUE(glancing);
+  EXPECT_NEAR(glancing->distance, 5 - 0.6f, 1e-4f);
+  EXPECT_FALSE(world->Raycast({20.95f, 0.95f, 0}, {0, 0, 1}, 20));  // inside its box only
+  EXPECT_FALSE(world->Raycast({20, 0, 5}, {0, 0, 1}, 20, LayerBit(0)));  // starts inside
+  EXPECT_FALSE(world->Raycast({20, 0, 0}, {0, 0, 1}, 3.9f));              // too short
+
+  // The foot stands out in front of the box, low: a low ray meets it first, a high one the box.
+  const auto low = world->Raycast({-20, -1, 10}, {0, 0, -1}, 20);
+  ASSERT_TRUE(low);
+  EXPECT_EQ(low->collider->object().name(), "Foot");
+  EXPECT_NEAR(low->distance, 6.5f, 1e-4f);
+  const auto high = world->Raycast({-20, 0, 10}, {0, 0, -1}, 20);
+  ASSERT_TRUE(high);
+  EXPECT_EQ(high->collider->object().name(), "Car");
+  EXPECT_NEAR(high->distance, 8, 1e-4f);
+}
+
 TEST_F(QueryTest, MovedStaticColliderIsFoundWhereItNowIs) {
   far->transform().SetPosition({0, 0, 30});
   Run(kStep);
