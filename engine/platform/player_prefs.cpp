@@ -22,6 +22,27 @@ PreferenceStore* StoreForWrite(const char* call, const std::string* key) {
 
 }  // namespace
 
+PrefsTransaction::PrefsTransaction() : store_(Store()) {
+  if (!store_) return;  // no store: the writes are dropped one by one, with their errors
+  store_->BeginTogether();
+  open_ = true;
+}
+
+PrefsTransaction::PrefsTransaction(PreferenceStore& store) : store_(&store) {
+  store_->BeginTogether();
+  open_ = true;
+}
+
+PrefsTransaction::~PrefsTransaction() {
+  Commit();
+}
+
+bool PrefsTransaction::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  return store_->EndTogether();
+}
+
 namespace PlayerPrefs {
 
 int GetInt(const std::string& key, int defaultValue) {

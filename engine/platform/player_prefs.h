@@ -42,10 +42,34 @@ class PreferenceStore : public EngineModule {
   // True when the store works on its file (false: memory only after a failure).
   bool persistent() const;
 
+  // Writes between BeginTogether and EndTogether are committed together at the end: all of
+  // them or none (a game killed half-way keeps none). Nested pairs join the outermost, whose
+  // end commits. EndTogether returns whether the writes were committed (an inner end: true).
+  // PrefsTransaction is the usual way to call them.
+  bool BeginTogether();
+  bool EndTogether();
+
  private:
   struct Impl;
   std::string path_;
   std::unique_ptr<Impl> impl_;
+};
+
+// Saves the writes made while it lives together, on the running engine's store (or the one
+// given): committed when it ends or at Commit, all of them or none.
+class PrefsTransaction {
+ public:
+  PrefsTransaction();
+  explicit PrefsTransaction(PreferenceStore& store);
+  ~PrefsTransaction();
+  PrefsTransaction(const PrefsTransaction&) = delete;
+  PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+  // Ends it now: true when the writes were committed (or join an outer transaction).
+  bool Commit();
+
+ private:
+  PreferenceStore* store_ = nullptr;
+  bool open_ = false;
 };
 
 // Static facade over the running engine's store, in the manner of the game's code. With no

@@ -70,6 +70,8 @@ T Read(PrefsBackend& backend, const std::string& key, const T& defaultValue) {
 struct PreferenceStore::Impl {
   std::unique_ptr<PrefsBackend> backend;
   bool persistent = false;
+  int together = 0;  // open BeginTogether calls
+  bool togetherBegun = false;
 };
 
 PreferenceStore::PreferenceStore(const std::string& path) : impl_(std::make_unique<Impl>()) {
@@ -126,6 +128,19 @@ bool PreferenceStore::DeleteAll() {
 }
 bool PreferenceStore::persistent() const {
   return impl_->persistent;
+}
+
+bool PreferenceStore::BeginTogether() {
+  if (impl_->together++ > 0) return impl_->togetherBegun;
+  impl_->togetherBegun = impl_->backend->Begin();
+  return impl_->togetherBegun;
+}
+
+bool PreferenceStore::EndTogether() {
+  if (impl_->together == 0) return false;
+  if (--impl_->together > 0) return true;
+  // A transaction that could not begin left each write to commit on its own.
+  return impl_->togetherBegun ? impl_->backend->End() : false;
 }
 
 }  // namespace engine

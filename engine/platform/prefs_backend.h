@@ -21,6 +21,11 @@ class PrefsBackend {
   virtual bool Has(const std::string& key) = 0;
   virtual bool Delete(const std::string& key) = 0;
   virtual bool DeleteAll() = 0;
+  // Writes between Begin and End are committed together at End: all of them or none. While
+  // one is open a write returns true when it is part of it; End returns whether they were
+  // committed. The memory store has nothing to commit.
+  virtual bool Begin() { return true; }
+  virtual bool End() { return true; }
 };
 
 class MemoryPrefs final : public PrefsBackend {

@@ -253,18 +253,64 @@ class SqlitePrefs final : public PrefsBackend {
     return Commit(s, "delete", key, "deleted " + EscapedText(key));
   }
 
+  bool Begin() override {
+    // IMMEDIATE takes the file's write lock now, waiting for another game's (the busy
+    // timeout): a read-then-write upgrade could meet that game's lock and fail half-way.
+    std::vector<std::vector<std::string>> rows;
+    if (const int rc = QueryWaitingForLocks(db_.get(), "BEGIN IMMEDIATE", rows); rc != SQLITE_OK) {
+      Log::Errorf("preferences: cannot start saving together in '{}': {}", path_,
+                  Describe(db_.get(), rc));
+      return false;
+    }
+    inTransaction_ = true;
+    transactionFailed_ = false;
+    pendingSaved_.clear();
+    return true;
+  }
+
+  bool End() override {
+    if (!inTransaction_) return false;
+    inTransaction_ = false;
+    std::vector<std::string> saved;
+    saved.swap(pendingSaved_);
+    std::vector<std::vector<std::string>> rows;
+    if (transactionFailed_) {
+      // A failed statement may already have ended the transaction; whatever is left of it goes.
+      if (!sqlite3_get_autocommit(db_.get())) Query(db_.get(), "ROLLBACK", rows);
+      Log::Errorf("preferences: {} changes saved together in '{}' were not saved", saved.size(),
+                  path_);
+      return false;
+    }
+    // The commit writes the changes out: the system's reason is kept for a refusal.
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_.get(), "COMMIT", -1, &raw, nullptr);
+    const StmtPtr commit(raw);
+    int osError = 0;
+    if (rc == SQLITE_OK) rc = StepKeepingErrno(commit.get(), osError);
+    if (rc != SQLITE_DONE) {
+      Log::Errorf("preferences: cannot save {} changes together in '{}': {}", saved.size(), path_,
+                  Describe(db_.get(), rc, osError));
+      if (!sqlite3_get_autocommit(db_.get())) Query(db_.get(), "ROLLBACK", rows);
+      return false;
+    }
+    for (const std::string& change : saved) Log::Debug("saved: " + change);
+    return true;
+  }
+
   bool DeleteAll() override {
     sqlite3_stmt* s = deleteAll_.get();
     const StatementUse use(s);
+    if (transactionFailed_) return false;
     Log::Debug("saving: deleted all");
     int osError = 0;
     const int rc = StepKeepingErrno(s, osError);
     if (rc != SQLITE_DONE) {
       Log::Errorf("preferences: cannot delete all keys in '{}': {}", path_,
                   Describe(db_.get(), rc, osError));
+      if (inTransaction_) transactionFailed_ = true;
       return false;
     }
-    Log::Debug("saved: deleted all");
+    Saved("deleted all");
     return true;
   }
 
@@ -276,17 +322,32 @@ class SqlitePrefs final : public PrefsBackend {
   // In autocommit mode a statement that reached SQLITE_DONE has been committed. The debug
   // lines around the commit let a test that kills the game know what the file must hold:
   // every "saved:" change, and the last "saving:" one at most when no "saved:" follows it.
+  // Inside a transaction the "saved:" lines wait for its commit, and after a failed write the
+  // rest are refused: all of them or none.
   bool Commit(sqlite3_stmt* s, const char* doing, const std::string& key,
               const std::string& change) {
+    if (transactionFailed_) {
+      Log::Errorf("preferences: cannot {} key '{}' in '{}': an earlier change saved with it failed",
+                  doing, key, path_);
+      return false;
+    }
     Log::Debug("saving: " + change);
     int osError = 0;
     const int rc = StepKeepingErrno(s, osError);
     if (rc != SQLITE_DONE) {
       Report(doing, key, rc, osError);
+      if (inTransaction_) transactionFailed_ = true;
       return false;
     }
-    Log::Debug("saved: " + change);
+    Saved(change);
     return true;
+  }
+
+  void Saved(const std::string& change) {
+    if (inTransaction_)
+      pendingSaved_.push_back(change);
+    else
+      Log::Debug("saved: " + change);
   }
 
   void Report(const char* doing, const std::string& key, int rc, int osError = 0) const {
@@ -298,6 +359,9 @@ class SqlitePrefs final : public PrefsBackend {
   // Statements are declared after the connection so that they are finalized before it closes.
   DbPtr db_;
   StmtPtr get_, set_, has_, delete_, deleteAll_;
+  bool inTransaction_ = false;
+  bool transactionFailed_ = false;
+  std::vector<std::string> pendingSaved_;  // "saved:" lines waiting for the commit
 };
 
 // The table must be exactly prefs(key TEXT PRIMARY KEY, kind TEXT, value).

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
+#include "engine/platform/player_prefs.h"
 #include "engine/ui/label.h"
 #include "game/ads/ads_manager.h"
 #include "game/bus/cam_mouse_orbit.h"
@@ -13,11 +14,11 @@
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_controller.h"
 #include "game/gameplay/hud_util.h"
-#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
 #include "game/gameplay/popup.h"
 #include "game/gameplay/route.h"
 #include "game/multiplayer/multiplayer_main.h"
+#include "game/profile/level.h"
 #include "game/telemetry/analytics_logger.h"
 
 namespace game {
@@ -33,7 +34,6 @@ void Analytics(F&& f) {
 }
 
 }  // namespace
-
 
 void MainGameplay::RaisePopup(const std::string& msg, int col) {
   if (Popup* p = popup.get()) {
@@ -115,6 +115,9 @@ void MainGameplay::WinFail(bool win, const std::string& msg) {
   if (steering_wheel) steering_wheel->visible = false;
   if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstial({});
 
+  // The drive's results are saved together: a game killed here keeps all of them or none, so
+  // a route never shows done without the XP its drive earned.
+  engine::PrefsTransaction results;
   // The bus measures metres; the profile keeps kilometres.
   const float metres = vehicle ? vehicle->distance : 0.0f;
   Level::SetTotalDistance(Level::GetTotalDistance() + metres * 0.001f);
@@ -175,6 +178,7 @@ void MainGameplay::PassLevelAds() {
   hud::Show(winfail_withoutnext, false);
   hud::SetText(wf_title, "ROUTE COMPLETE!");
   hud::Play(sound_level_complete);
+  engine::PrefsTransaction results;  // the route's state and the XP, together
   CompleteRoute();
   hud::Show(wf_mistakes, false);
   hud::Show(wf_tot_passengers, false);
@@ -186,9 +190,9 @@ void MainGameplay::PassLevelAds() {
 
 MainGameplay::PausedView MainGameplay::PausedView::Capture(const MainGameplay& g) {
   PausedView view;
-  for (const ObjRef& panel : {g.Panel_Dashboard, g.Panel_Left, g.Panel_Right, g.Panel_Doors,
-                              g.btn_steer_left, g.btn_steer_right, g.automatic_gearbox,
-                              g.manual_gearbox})
+  for (const ObjRef& panel :
+       {g.Panel_Dashboard, g.Panel_Left, g.Panel_Right, g.Panel_Doors, g.btn_steer_left,
+        g.btn_steer_right, g.automatic_gearbox, g.manual_gearbox})
     if (const engine::Object* o = panel.get()) view.shown.emplace_back(panel, o->activeSelf());
   if (const TouchSteeringWheel* wheel = g.steering_wheel.get()) view.wheel_visible = wheel->visible;
   view.reverse = g.gear_reverse;

@@ -127,6 +127,95 @@ TEST(ProfileFailures, SaveLinesShowEachCommittedChangeOnOneLine) {
   EXPECT_EQ(saved, expected);
 }
 
+// Writes saved together are committed together: another game sees none of them before the
+// end and all after, and the save lines say "saved" only at the commit.
+TEST(ProfileFailures, WritesSavedTogetherAreCommittedAtTheEndAllAtOnce) {
+  const TempDir dir;
+  const std::string path = dir / "profile.sqlite";
+  PreferenceStore store(path);
+  ASSERT_TRUE(store.SetInt("xppoints", 100));
+  const DebugLog debug;
+  const LogCapture log;
+  {
+    PrefsTransaction together(store);
+    {
+      PrefsTransaction inner(store);  // joins the outer one
+      EXPECT_TRUE(store.SetInt("Map0_Route1", 2));
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(store.SetInt("xppoints", store.GetInt("xppoints") + 250));
+    EXPECT_EQ(store.GetInt("xppoints"), 350);  // this game reads its own changes
+    EXPECT_TRUE(LinesStartingWith(log, "[debug] saved: ").empty());
+    EXPECT_EQ(LinesStartingWith(log, "[debug] saving: ").size(), 2u);
+    EXPECT_TRUE(together.Commit());
+    EXPECT_FALSE(together.Commit()) << "a second commit has nothing to commit";
+  }
+  const std::vector<std::string> expected = {"[debug] saved: Map0_Route1=2",
+                                             "[debug] saved: xppoints=350"};
+  EXPECT_EQ(LinesStartingWith(log, "[debug] saved: "), expected);
+  const PreferenceStore other(path);
+  EXPECT_EQ(other.GetInt("xppoints"), 350);
+  EXPECT_EQ(other.GetInt("Map0_Route1"), 2);
+}
+
+// A game killed half-way through writes saved together keeps none of them, and its profile
+// opens whole; a commit the disk refuses keeps none either.
+TEST(ProfileFailures, WritesSavedTogetherAreAllOrNone) {
+  const TempDir dir;
+  const std::string path = dir / "profile.sqlite";
+  {
+    PreferenceStore store(path);
+    ASSERT_TRUE(store.SetInt("xppoints", 100));
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PreferenceStore store(path);
+    PrefsTransaction together(store);
+    store.SetInt("Map0_Route1", 2);
+    store.SetFloat("totaldistance", 3.5f);
+    kill(getpid(), SIGKILL);  // before the XP and the commit
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  {
+    const LogCapture log;
+    PreferenceStore store(path);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(LinesStartingWith(log, "[error]").empty()) << "the profile was set aside";
+    EXPECT_EQ(store.GetInt("xppoints"), 100);
+    EXPECT_FALSE(store.HasKey("Map0_Route1"));
+    EXPECT_FALSE(store.HasKey("totaldistance"));
+
+    // The disk refuses the commit: none of the three is kept, and the caller is told.
+    bool committed = true;
+    {
+      PrefsTransaction together(store);
+      EXPECT_TRUE(store.SetInt("Map0_Route1", 2));
+      EXPECT_TRUE(store.SetString("big", std::string(256 * 1024, 'x')));
+      EXPECT_TRUE(store.SetInt("xppoints", 350));
+      const FileSizeLimit limit(64 * 1024);
+      ASSERT_TRUE(limit.ok());
+      committed = together.Commit();
+    }
+    EXPECT_FALSE(committed);
+    const std::vector<std::string> errors = LinesStartingWith(log, "[error]");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("3 changes"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("File too large"), std::string::npos) << errors[0];
+    EXPECT_EQ(store.GetInt("xppoints"), 100);
+    EXPECT_FALSE(store.HasKey("Map0_Route1"));
+    EXPECT_FALSE(store.HasKey("big"));
+    // Afterwards single writes commit as before.
+    EXPECT_TRUE(store.SetInt("xppoints", 120));
+  }
+  const PreferenceStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("xppoints"), 120);
+  EXPECT_FALSE(reopened.HasKey("Map0_Route1"));
+}
+
 // Each writer sets the shared keys to values of its own and keys only it writes; exits with
 // the number of writes that failed or were logged as errors.
 [[noreturn]] void Writer(const std::string& path, int id, int startFd) {
