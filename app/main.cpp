@@ -187,7 +187,11 @@ int main(int argc, char** argv) {
   engine::AudioOptions audio;
   audio.enabled = !opts.headless;
   engine.AddModule<engine::AudioModule>(audio);
-  engine.AddModule<engine::UiModule>();
+  engine::UiModule& ui = engine.AddModule<engine::UiModule>();
+  // Both faces are rasterised now rather than by the first label that needs one: the first
+  // menu opens without that stall, and the memory they take is there from the start.
+  ui.fonts().regular();
+  ui.fonts().bold();
   engine::CreateHouseAdScreen(engine);
   engine::RenderOptions ro;
   ro.captureFolder = dataDir;

@@ -1,5 +1,9 @@
 #include "engine/assets/asset_database.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,8 +53,8 @@ bool ValidPath(std::string_view path, std::string& why) {
   size_t start = 0;
   while (start <= path.size()) {
     const size_t slash = path.find('/', start);
-    const std::string_view part =
-        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const std::string_view part = path.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") {
       why = "a resource path may not have empty, '.' or '..' parts";
       return false;
@@ -74,8 +78,8 @@ bool ReadBytes(const std::string& file, std::vector<std::uint8_t>& out) {
 }
 
 std::string Caller(const std::source_location& c) {
-  return std::string(c.function_name()) + " (" + fs::path(c.file_name()).filename().string() +
-         ":" + std::to_string(c.line()) + ")";
+  return std::string(c.function_name()) + " (" + fs::path(c.file_name()).filename().string() + ":" +
+         std::to_string(c.line()) + ")";
 }
 
 std::shared_ptr<Material> ParseMaterial(const Json& j, const std::string& file, AssetDatabase& db,
@@ -104,8 +108,10 @@ std::shared_ptr<Material> ParseMaterial(const Json& j, const std::string& file, 
   };
   for (const auto& [key, v] : j.items()) {
     if (key == "shader") {
-      if (v.is_string()) m->shader = v.get<std::string>();
-      else errors.push_back("shader: expected a string");
+      if (v.is_string())
+        m->shader = v.get<std::string>();
+      else
+        errors.push_back("shader: expected a string");
     } else if (key == "color") {
       color(v, m->color, "color");
     } else if (key == "mainTexture") {
@@ -121,7 +127,8 @@ std::shared_ptr<Material> ParseMaterial(const Json& j, const std::string& file, 
         } else if (pv.is_object() && pv.contains("texture")) {
           m->properties[name] = texture(pv["texture"], "properties." + name);
         } else {
-          errors.push_back("properties." + name + ": expected a number, a colour or {\"texture\": path}");
+          errors.push_back("properties." + name +
+                           ": expected a number, a colour or {\"texture\": path}");
         }
       }
     } else {
@@ -159,8 +166,8 @@ std::shared_ptr<Asset> AssetDatabase::LoadTyped(std::string_view path, const std
                                                 const std::source_location& caller) {
   std::string why;
   if (!ValidPath(path, why)) {
-    Log::Error("Resources.Load: invalid path '" + std::string(path) + "' (" + why +
-               "), asked by " + Caller(caller));
+    Log::Error("Resources.Load: invalid path '" + std::string(path) + "' (" + why + "), asked by " +
+               Caller(caller));
     return nullptr;
   }
   for (const Kind& k : KindsFor(type)) {
@@ -169,7 +176,8 @@ std::shared_ptr<Asset> AssetDatabase::LoadTyped(std::string_view path, const std
     const std::string file = (fs::path(root_) / (std::string(path) + k.ext)).string();
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) continue;
-    std::shared_ptr<Asset> asset = LoadFile(std::string(path), file, *k.type == typeid(TextAsset) ? ".txt" : k.ext, why);
+    std::shared_ptr<Asset> asset =
+        LoadFile(std::string(path), file, *k.type == typeid(TextAsset) ? ".txt" : k.ext, why);
     if (!asset) {
       Log::Error("Resources.Load: '" + std::string(path) + "' could not be loaded: " + why +
                  " (asked by " + Caller(caller) + ")");
@@ -179,8 +187,8 @@ std::shared_ptr<Asset> AssetDatabase::LoadTyped(std::string_view path, const std
     cache_[key] = asset;
     return asset;
   }
-  Log::Error("Resources.Load: no asset at '" + std::string(path) + "' (asked by " +
-             Caller(caller) + ")");
+  Log::Error("Resources.Load: no asset at '" + std::string(path) + "' (asked by " + Caller(caller) +
+             ")");
   return nullptr;
 }
 
@@ -198,12 +206,14 @@ std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& path, const st
   if (ext == ".wav") return ReadWav(bytes, why);
   if (ext == ".png") {
     int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    stbi_uc* data =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) {
       why = std::string("not a readable PNG: ") + stbi_failure_reason();
       return nullptr;
     }
-    std::vector<std::uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    std::vector<std::uint8_t> rgba(data,
+                                   data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(data);
     return std::make_shared<Texture>(w, h, std::move(rgba));
   }
@@ -278,7 +288,14 @@ std::shared_ptr<Asset> LoadTyped(std::string_view path, const std::type_info& ty
 size_t UnloadUnusedAssets() {
   Engine* e = Engine::Current();
   AssetDatabase* db = e ? e->GetModule<AssetDatabase>() : nullptr;
-  return db ? db->UnloadUnusedAssets() : 0;
+  const size_t released = db ? db->UnloadUnusedAssets() : 0;
+  // Called between scenes: what the last scene and its assets freed lies in holes all over
+  // the heap, which the allocator keeps unless asked. Handing whole free pages back here keeps
+  // a long session's memory at what its scenes use.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  return released;
 }
 }  // namespace Resources
 
@@ -291,7 +308,8 @@ SceneDefinition SceneFromFile(std::string name, std::string resourcePath, std::s
     *held = Resources::Load<ObjectTemplate>(resourcePath);
   };
   def.build = [name, resourcePath, fallback, held](Engine& engine) {
-    std::shared_ptr<ObjectTemplate> t = *held ? *held : Resources::Load<ObjectTemplate>(resourcePath);
+    std::shared_ptr<ObjectTemplate> t =
+        *held ? *held : Resources::Load<ObjectTemplate>(resourcePath);
     held->reset();
     if (!t) {
       // The load has logged why. An empty scene would leave the player before a blank screen.
