@@ -142,6 +142,9 @@ class Builder {
   Json Points();
   Json Cameras();
   Json Sounds();
+  // The pool of light the headlights throw on the road, a projector that leaves the bus's own
+  // layer unlit.
+  Json HeadlightPool(int ownLayer) const;
   std::vector<Json> Physics(const Section& s, float mass, bool driven);
   // A replica's: the name over its roof, the headlight pool, the horn, the centre-of-mass
   // marker, and its controller with every lamp and wheel.
@@ -346,6 +349,17 @@ Json Builder::Cameras() {
   return o;
 }
 
+Json Builder::HeadlightPool(int ownLayer) const {
+  return Obj("ProjectionLight", {0, 1.1f, l_.front + 0.3f}, {10, 0, 0},
+             {{{"type", "Projector"},
+               {"material", kit_.MaterialPath("headlight_pool")},
+               {"nearClipPlane", 0.3},
+               {"farClipPlane", 15},
+               {"fieldOfView", 55},
+               {"aspectRatio", 1.6},
+               {"ignoreLayers", 1 << ownLayer}}});
+}
+
 Json Builder::Sounds() {
   struct Clip {
     const char* name;
@@ -424,14 +438,7 @@ std::vector<Json> Builder::DrivenFrontParts() {
       Json::array({Obj("WiperL", {-w + 0.3f, 0, 0}, {0, 0, 0}, WiperMesh(kit_, true)),
                    Obj("WiperR", {w - 0.3f, 0, 0}, {0, 0, 0}, WiperMesh(kit_, false))});
   c.push_back(std::move(wipers));
-  c.push_back(Obj("ProjectionLight", {0, 1.1f, l_.front + 0.3f}, {10, 0, 0},
-                  {{{"type", "Projector"},
-                    {"material", kit_.MaterialPath("headlight_pool")},
-                    {"nearClipPlane", 0.3},
-                    {"farClipPlane", 15},
-                    {"fieldOfView", 55},
-                    {"aspectRatio", 1.6},
-                    {"ignoreLayers", 1 << game::layers::kPlayerBus}}}));
+  c.push_back(HeadlightPool(game::layers::kPlayerBus));
   c.push_back(Sounds());
   Json sparks = Obj("CrashSparks", {0, 1, l_.front}, {0, 0, 0},
                     {Particles(kit_, engine::ParticlePresets::Sparks, "sparks", true)});
@@ -556,14 +563,7 @@ std::vector<Json> Builder::RemoteParts() {
                     {"castShadows", false}},
                    {{"type", "FaceCamera"}}});
   c.push_back(std::move(name));
-  c.push_back(Obj("ProjectionLight", {0, 1.1f, l_.front + 0.3f}, {10, 0, 0},
-                  {{{"type", "Projector"},
-                    {"material", kit_.MaterialPath("headlight_pool")},
-                    {"nearClipPlane", 0.3},
-                    {"farClipPlane", 15},
-                    {"fieldOfView", 55},
-                    {"aspectRatio", 1.6},
-                    {"ignoreLayers", 1 << game::layers::kRemoteBus}}}));
+  c.push_back(HeadlightPool(game::layers::kRemoteBus));
   return c;
 }
 

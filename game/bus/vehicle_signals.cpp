@@ -1,55 +1,22 @@
 // The bus's lamps and signals: headlight phases with the road projector, indicators and
 // hazard lights with their HUD faces and the one-second blink, brake and reversing lamps.
 #include "engine/core/object.h"
-#include "engine/render/projector.h"
+#include "game/bus/bus_reports.h"
+#include "game/bus/headlights.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_detail.h"
 #include "game/bus/vehicle_light.h"
-#include "game/bus/bus_reports.h"
 
 namespace game {
-
-
 namespace {
 
 constexpr float kBlinkPeriod = 1;        // seconds
 constexpr float kBlinkDarkTime = 0.65f;  // dark for this long at the start of each period
 
-void TurnAll(const std::vector<engine::Ref<VehicleLight>>& lamps, bool on) {
-  for (const auto& l : lamps)
-    if (VehicleLight* lamp = l.get()) lamp->TurnLight(on);
-}
-
-// Aims the headlight pool on the road: pitch down and reach.
-void AimProjection(engine::Object& light, float pitch, float farClip) {
-  light.SetActive(true);
-  engine::Vec3 e = light.transform().localEulerAngles();
-  e.x = pitch;
-  light.transform().SetLocalEulerAngles(e);
-  if (engine::Projector* p = light.GetComponent<engine::Projector>()) p->farClipPlane = farClip;
-}
-
 }  // namespace
 
 void Vehicle::Headlights(int phase) {
-  engine::Object* const light = projection_light.get();
-  switch (phase) {
-    case 2:
-      if (light) AimProjection(*light, 5, 50);
-      TurnAll(high_beam, true);  // the low beams keep their state
-      break;
-    case 1:
-      if (light) AimProjection(*light, 10, 15);
-      TurnAll(low_beam, true);
-      break;
-    case 0:
-      if (light) light->SetActive(false);
-      TurnAll(low_beam, false);
-      TurnAll(high_beam, false);
-      break;
-    default:
-      break;
-  }
+  ShowHeadlightPhase(phase, projection_light.get(), low_beam, high_beam);
   headlight_phase = phase;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/render/projector.h"
+#include "game/bus/headlights.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_light.h"
 #include "game/multiplayer/room_drive.h"
@@ -18,11 +18,6 @@ namespace game {
 KB_COMPONENT(MultiplayerController)
 
 namespace {
-
-void TurnAll(const std::vector<engine::Ref<VehicleLight>>& lamps, bool on) {
-  for (const auto& l : lamps)
-    if (VehicleLight* lamp = l.get()) lamp->TurnLight(on);
-}
 
 // Normalised linear interpolation along the shorter way round.
 engine::Quat Nlerp(const engine::Quat& a, engine::Quat b, float t) {
@@ -127,32 +122,7 @@ void MultiplayerController::TurnSignals(int dir) {
 }
 
 void MultiplayerController::Headlights(int phase) {
-  engine::Object* const light = projection_light.get();
-  const auto aim = [light](float pitch, float farClip) {
-    if (!light) return;
-    light->SetActive(true);
-    engine::Vec3 e = light->transform().eulerAngles();
-    e.x = pitch;  // the beam's other two angles stay as they are
-    light->transform().SetEulerAngles(e);
-    if (engine::Projector* p = light->GetComponent<engine::Projector>()) p->farClipPlane = farClip;
-  };
-  switch (phase) {
-    case 2:
-      aim(5, 50);
-      TurnAll(high_beam, true);  // the low beams keep their state
-      break;
-    case 1:
-      aim(10, 15);
-      TurnAll(low_beam, true);
-      break;
-    case 0:
-      if (light) light->SetActive(false);
-      TurnAll(low_beam, false);
-      TurnAll(high_beam, false);
-      break;
-    default:
-      break;
-  }
+  ShowHeadlightPhase(phase, projection_light.get(), low_beam, high_beam);
   headlight_phase = phase;
 }
 
