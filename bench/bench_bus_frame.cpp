@@ -32,8 +32,8 @@
 #include "game/bus/vehicle_controller.h"
 #include "game/bus/vehicle_light.h"
 #include "game/bus/wipers.h"
-#include "game/profile/level.h"
 #include "game/gameplay/main_gameplay.h"
+#include "game/profile/level.h"
 
 namespace {
 

@@ -48,10 +48,11 @@ void BM_Instantiate1000ObjectTemplate(benchmark::State& state) {
   for (int g = 0; g < 10; ++g) {
     engine::Json kids = engine::Json::array();
     for (int k = 0; k < 99; ++k)
-      kids.push_back({{"name", Numbered("p", k)},
-                      {"position", {k, 0, g}},
-                      {"components",
-                       {{{"type", "Tagged"}, {"value", k}, {"other", {{"ref", Numbered("g", g)}}}}}}});
+      kids.push_back(
+          {{"name", Numbered("p", k)},
+           {"position", {k, 0, g}},
+           {"components",
+            {{{"type", "Tagged"}, {"value", k}, {"other", {{"ref", Numbered("g", g)}}}}}}});
     children.push_back({{"name", Numbered("g", g)}, {"children", kids}});
   }
   const engine::Json data = {{"name", "root"}, {"children", children}};

@@ -6,7 +6,6 @@
 // The drive's budget: the street view with its mirrors keeps at least 15 frames a second.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "city_block.h"
@@ -68,13 +67,9 @@ void AddStreetProbe(Engine& engine, const Camera& eye) {
 }
 
 void BM_StreetViewWithMirrorsSoftwareGL(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Engine engine;
-  WindowOptions wo;
-  wo.hidden = true;
-  wo.vsync = false;
   std::string why;
-  Window* window = AddWindow(engine, wo, why);
+  Window* window = kbbench::OpenHiddenWindow(engine, why);
   if (!window) {
     state.SkipWithError(("no OpenGL window: " + why).c_str());
     return;

@@ -4,8 +4,7 @@
 // Target: at most 300 draw calls per frame (all passes); the frame time is reported beside.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
+#include "city_block.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -13,7 +12,6 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendering.h"
-#include "city_block.h"
 
 namespace {
 
@@ -33,13 +31,9 @@ void Report(benchmark::State& state, const RenderSystem& rs) {
 }
 
 void BM_CityBlockSoftwareGL(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Engine engine;
-  WindowOptions wo;
-  wo.hidden = true;
-  wo.vsync = false;
   std::string why;
-  Window* window = AddWindow(engine, wo, why);
+  Window* window = kbbench::OpenHiddenWindow(engine, why);
   if (!window) {
     state.SkipWithError(("no OpenGL window: " + why).c_str());
     return;

@@ -1,5 +1,6 @@
 #include "city_block.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,14 @@ CityBlock BuildCityBlock(Engine& engine) {
   RenderSettings::SetFogColor({0.8f, 0.753f, 0.702f});
   RenderSettings::SetFogDensity(0.006f);
   return out;
+}
+
+Window* OpenHiddenWindow(Engine& engine, std::string& why) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions wo;
+  wo.hidden = true;
+  wo.vsync = false;
+  return AddWindow(engine, wo, why);
 }
 
 }  // namespace kbbench
