@@ -1,20 +1,13 @@
 // The bus's lamps and signals: headlight phases with the road projector, indicators and
 // hazard lights with their HUD faces and the one-second blink, brake and reversing lamps.
 #include "engine/core/object.h"
+#include "game/bus/bus_lamps.h"
 #include "game/bus/bus_reports.h"
-#include "game/bus/headlights.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_detail.h"
 #include "game/bus/vehicle_light.h"
 
 namespace game {
-namespace {
-
-constexpr float kBlinkPeriod = 1;        // seconds
-constexpr float kBlinkDarkTime = 0.65f;  // dark for this long at the start of each period
-
-}  // namespace
-
 void Vehicle::Headlights(int phase) {
   ShowHeadlightPhase(phase, projection_light.get(), low_beam, high_beam);
   headlight_phase = phase;
@@ -85,9 +78,7 @@ void Vehicle::HazardLights(bool on) {
 }
 
 void Vehicle::StepBlinkers() {
-  const float now = vehicle_detail::Now();
-  const float e = now - last_update_blinkers;
-  const bool lit = e >= kBlinkDarkTime;
+  const bool lit = BlinkLit(vehicle_detail::Now(), last_update_blinkers);
   if (hazards)
     HazardLights(lit);
   else if (leftBlinkers)
@@ -96,7 +87,6 @@ void Vehicle::StepBlinkers() {
     Blinkers(1, lit);
   else
     HazardLights(false);
-  if (e >= kBlinkPeriod) last_update_blinkers = now;
 }
 
 void Vehicle::StopLights(bool on) {

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigid_body.h"
-#include "game/bus/headlights.h"
+#include "game/bus/bus_lamps.h"
 #include "game/bus/vehicle.h"
 #include "game/bus/vehicle_light.h"
 #include "game/multiplayer/room_drive.h"
@@ -204,13 +204,10 @@ void MultiplayerController::SpinWheels(float speed) {
 }
 
 void MultiplayerController::StepIndicators() {
-  const float now = static_cast<float>(engine::Time::time());
-  const float e = now - last_update_blinkers;
-  const bool lit = e >= kBlinkDark;
+  const bool lit = BlinkLit(static_cast<float>(engine::Time::time()), last_update_blinkers);
   // Both flags are the hazard lights: both sides blink together.
   if (leftBlinkers) Blinkers(-1, lit);
   if (rightBlinkers) Blinkers(1, lit);
-  if (e >= kBlinkPeriod) last_update_blinkers = now;
 }
 
 }  // namespace game

@@ -28,9 +28,6 @@ class MultiplayerController : public engine::Component {
   static constexpr float kWheelDistance = 50.0f;
   // Degrees a wheel turns per frame for each m/s.
   static constexpr float kWheelDegrees = 4.5f;
-  // Indicator cycle: dark for the first 0.65 s of each second.
-  static constexpr float kBlinkPeriod = 1.0f;
-  static constexpr float kBlinkDark = 0.65f;
 
   // Run time.
   engine::Ref<engine::Object> main;  // the object named "Main", found at creation

@@ -1,10 +1,13 @@
-#include "game/bus/headlights.h"
+#include "game/bus/bus_lamps.h"
 
 #include "engine/core/object.h"
 #include "engine/render/projector.h"
 
 namespace game {
 namespace {
+
+constexpr float kBlinkPeriod = 1;        // seconds
+constexpr float kBlinkDarkTime = 0.65f;  // dark for this long at the start of each period
 
 // Aims the pool on the road: its pitch down from the bus, and its reach.
 void AimProjection(engine::Object& light, float pitch, float farClip) {
@@ -42,6 +45,12 @@ void ShowHeadlightPhase(int phase, engine::Object* projector,
     default:
       break;
   }
+}
+
+bool BlinkLit(float now, float& periodStart) {
+  const float e = now - periodStart;
+  if (e >= kBlinkPeriod) periodStart = now;
+  return e >= kBlinkDarkTime;
 }
 
 }  // namespace game
