@@ -12,7 +12,8 @@ commit. The game runs with --log-level debug, which logs every profile write aro
 
 After the kill the profile must open (integrity check on a copy, and the next run opens it
 in the game, which would set a damaged file aside) and hold every value reported "saved";
-the one write in flight at the kill may have landed or not.
+the writes in flight at the kill (one alone, or the several the game saves together in one
+transaction, whose "saved:" lines follow its commit) may have landed or not.
 
 Usage: kill_test.py --game build/release/bin/kerbside [--kills N] [--seed S] [--work DIR]
 """
@@ -194,21 +195,29 @@ def kill_at_write(p, log, nth, deadline):
 def check_run(log_text, profile, scratch, model):
     """Compares the profile with the model advanced by the run's save lines. Returns
     (problems, new model, number of saves seen, whether a write was under way)."""
-    pending = None
+    # The writes logged "saving:" and not yet "saved:": one alone, or several the game saves
+    # together (one transaction, whose "saved:" lines all follow its commit). A kill may land
+    # before or after the commit, so each of them may or may not be in the file. A failed
+    # write or commit logs an error and is in flight no more.
+    pending = []
     saves = 0
     expected = dict(model)
     lines = log_text.split("\n")
     complete = lines[:-1]  # a line cut by the kill has no newline yet
     for line in complete:
+        if line.startswith("[error] preferences:"):
+            pending = []
+            continue
         m = SAVE_LINE.match(line)
         if not m:
             continue
         stage, change = m.group(1), parse_change(m.group(2))
         if stage == "saving":
-            pending = change
+            pending.append(change)
             continue
         saves += 1
-        pending = None
+        if change in pending:
+            pending.remove(change)
         if change[0] == "set":
             expected[change[1]] = change[2]
         elif change[0] == "delete":
@@ -221,29 +230,52 @@ def check_run(log_text, profile, scratch, model):
             problems.append("the game said: " + marker)
     rows, error = read_profile(profile, scratch)
     if error:
-        return problems + ["profile does not open: " + error], model, saves, pending is not None
-    in_flight = set()
-    if pending is not None:
-        in_flight = {pending[1]} if pending[0] != "delete_all" else set(rows) | set(expected)
+        return problems + ["profile does not open: " + error], model, saves, bool(pending)
+    # What each key in flight may hold besides its saved value: a new value, or nothing.
+    may_be = {}
+    for change in pending:
+        if change[0] == "delete_all":
+            for key in set(rows) | set(expected):
+                may_be.setdefault(key, []).append(None)
+        elif change[0] == "delete":
+            may_be.setdefault(change[1], []).append(None)
+        else:
+            may_be.setdefault(change[1], []).append(change[2])
+    # Several writes in flight are one transaction: all of them landed, or none.
+    if len(pending) > 1:
+        landed, missed = [], []
+        last = {c[1]: c[2] for c in pending if c[0] == "set"}  # a key written twice: its last
+        if any(c[0] != "set" for c in pending):
+            last = {}  # deletes in the group: nothing to tell all from none by
+        for key, value in last.items():
+            if key in expected and expected[key] == value:
+                continue  # no change to tell by
+            here = key in rows and same_value(rows[key][0], rows[key][1], value)
+            (landed if here else missed).append(key)
+        if landed and missed:
+            problems.append("half of the writes saved together landed: %s yes, %s no" %
+                            (", ".join(sorted(set(landed))), ", ".join(sorted(set(missed)))))
     for key in set(expected) | set(rows):
-        if key in in_flight:
-            continue  # the write under way at the kill may or may not have landed
+        if key in may_be:
+            options = may_be[key]
+            if key not in rows:
+                if key in expected and None not in options:
+                    problems.append("lost %s=%s (a new value for it was being written)" %
+                                    (key, expected[key]))
+            elif not any(v is not None and same_value(rows[key][0], rows[key][1], v)
+                         for v in options) and not (
+                             key in expected and
+                             same_value(rows[key][0], rows[key][1], expected[key])):
+                problems.append("%s is %r, neither the saved %s nor a value being written (%s)" %
+                                (key, rows[key][1], expected.get(key),
+                                 ", ".join(str(v) for v in options)))
+            continue
         if key not in rows:
             problems.append("lost %s=%s" % (key, expected[key]))
         elif key not in expected:
             problems.append("unexpected %s=%r" % (key, rows[key][1]))
         elif not same_value(rows[key][0], rows[key][1], expected[key]):
             problems.append("%s is %r, saved as %s" % (key, rows[key][1], expected[key]))
-    if pending is not None and pending[0] == "set":
-        key = pending[1]
-        if key not in rows:
-            if key in expected:
-                problems.append("lost %s=%s (a new value for it was being written)" %
-                                (key, expected[key]))
-        elif not (same_value(rows[key][0], rows[key][1], pending[2]) or
-                  (key in expected and same_value(rows[key][0], rows[key][1], expected[key]))):
-            problems.append("%s is %r, neither the old %s nor the new %s" %
-                            (key, rows[key][1], expected.get(key), pending[2]))
     # From here on the file itself is the truth (it agrees with the log, in-flight aside).
     new_model = {}
     for key, (kind, value) in rows.items():
@@ -254,7 +286,7 @@ def check_run(log_text, profile, scratch, model):
         else:
             new_model[key] = value.replace("\\", "\\\\").replace("\n", "\\n").replace(
                 "\r", "\\r").replace("\0", "\\0")
-    return problems, new_model, saves, pending is not None
+    return problems, new_model, saves, bool(pending)
 
 
 def main():
