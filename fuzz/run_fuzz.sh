@@ -45,6 +45,16 @@ finish() {
   fi
 }
 
+# Waits for the next target to end and reports it.
+reap_one() {
+  local done_pid status
+  wait -n -p done_pid
+  status=$?
+  finish "${pid_of[$done_pid]}" "$status"
+  unset "pid_of[$done_pid]"
+  running=$((running - 1))
+}
+
 running=0
 for t in "${targets[@]}"; do
   if [ ! -x "$build/bin/$t" ]; then
@@ -52,22 +62,10 @@ for t in "${targets[@]}"; do
     failed=1
     continue
   fi
-  while [ "$running" -ge "$jobs" ]; do
-    wait -n -p done_pid
-    status=$?
-    finish "${pid_of[$done_pid]}" "$status"
-    unset "pid_of[$done_pid]"
-    running=$((running - 1))
-  done
+  while [ "$running" -ge "$jobs" ]; do reap_one; done
   run_one "$t" &
   pid_of[$!]=$t
   running=$((running + 1))
 done
-while [ "$running" -gt 0 ]; do
-  wait -n -p done_pid
-  status=$?
-  finish "${pid_of[$done_pid]}" "$status"
-  unset "pid_of[$done_pid]"
-  running=$((running - 1))
-done
+while [ "$running" -gt 0 ]; do reap_one; done
 exit $failed

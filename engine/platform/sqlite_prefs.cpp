@@ -300,7 +300,13 @@ class SqlitePrefs final : public PrefsBackend {
   bool DeleteAll() override {
     sqlite3_stmt* s = deleteAll_.get();
     const StatementUse use(s);
-    if (transactionFailed_) return false;
+    if (transactionFailed_) {
+      Log::Errorf(
+          "preferences: cannot delete all keys in '{}': an earlier change saved with it "
+          "failed",
+          path_);
+      return false;
+    }
     Log::Debug("saving: deleted all");
     int osError = 0;
     const int rc = StepKeepingErrno(s, osError);
@@ -321,9 +327,9 @@ class SqlitePrefs final : public PrefsBackend {
 
   // In autocommit mode a statement that reached SQLITE_DONE has been committed. The debug
   // lines around the commit let a test that kills the game know what the file must hold:
-  // every "saved:" change, and the last "saving:" one at most when no "saved:" follows it.
-  // Inside a transaction the "saved:" lines wait for its commit, and after a failed write the
-  // rest are refused: all of them or none.
+  // every "saved:" change, and at most the "saving:" ones no "saved:" has followed yet (one
+  // alone, or those of a transaction). Inside a transaction the "saved:" lines wait for its
+  // commit, and after a failed write the rest are refused: all of them or none.
   bool Commit(sqlite3_stmt* s, const char* doing, const std::string& key,
               const std::string& change) {
     if (transactionFailed_) {
