@@ -205,6 +205,11 @@ std::vector<Json> Builder::Physics() const {
   return c;
 }
 
+// Room round the parts' box for the wheels, which turn.
+Json CullGroup() {
+  return {{"type", "CullGroup"}, {"margin", 0.3f}};
+}
+
 Json Builder::Trailer() const {
   const TrailerSpec& t = traffic::Trailer();
   const float w = t.width / 2, front = t.front - t.kingpin, back = front - t.length;
@@ -220,6 +225,7 @@ Json Builder::Trailer() const {
     for (const float side : {-1.0f, 1.0f})
       c.push_back(Foot({side * (w - 0.35f), kFootRadius, a - t.kingpin}));
   c[1]["friction"] = kTrailerGrip;
+  c.push_back(CullGroup());
   o["components"] = std::move(c);
 
   Json wheels = Json::array();
@@ -279,6 +285,8 @@ Json Builder::Build() {
   Json root = Obj(PoolName(car_.number));
   root["tag"] = "Traffic";
   root["components"] = Physics();
+  // Culled as one box first: most cars are out of view, and a car has a dozen parts.
+  root["components"].push_back(CullGroup());
   const float front = Front(), rear = Rear();
   Json children = Json::array();
   children.push_back(Obj("Body", {0, 0, 0}, {0, 0, 0}, BodyMesh(kit_, car_, d_)));

@@ -72,8 +72,6 @@ void Engine::Register(Component& c) {
   if (c.frameCallbacks_ & kUpdateCallback) updaters_.push_back(&c);
   if (c.frameCallbacks_ & kLateUpdateCallback) lateUpdaters_.push_back(&c);
   if (c.frameCallbacks_ & kOnGuiCallback) guiCallers_.push_back(&c);
-  pendingStart_.emplace_back(&c);
-  pendingStartDirty_ = true;
   if (constructionDepth_ > 0) {
     c.constructing_ = true;
     constructed_.emplace_back(&c);
@@ -90,7 +88,12 @@ void Engine::Activate(Component& c) {
   }
   if (!c.destroyed() && c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
     c.enabledCalled_ = true;
-    pendingStartDirty_ = true;
+    // Due a Start once it is enabled: a component that waits inactive (a pool's spare
+    // objects) is not looked at by every sweep meanwhile.
+    if (!c.started_) {
+      pendingStart_.emplace_back(&c);
+      pendingStartDirty_ = true;
+    }
     Call(c, "OnEnable", [&] { c.OnEnable(); });
   }
 }
@@ -236,19 +239,15 @@ void Engine::RunPendingStarts() {
     pendingStartDirty_ = false;
     std::vector<Ref<Component>> list;
     list.swap(pendingStart_);
-    std::vector<Ref<Component>> waiting;
     for (Ref<Component>& ref : list) {
       Component* c = ref.get();
       if (!c || c->started_) continue;
+      // One disabled again before its Start is listed again when it is enabled.
       if (c->awoken_ && !c->constructing_ && c->isActiveAndEnabled()) {
         c->started_ = true;
         Call(*c, "Start", [&] { c->Start(); });
-      } else {
-        waiting.push_back(std::move(ref));
       }
     }
-    for (auto& r : pendingStart_) waiting.push_back(std::move(r));
-    pendingStart_ = std::move(waiting);
   }
 }
 

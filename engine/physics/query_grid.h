@@ -41,6 +41,11 @@ class QueryGrid {
   template <class F>
   void VisitSegment(const btVector3& from, const btVector3& to, F&& visit) const;
 
+  // Calls visit(actor, slot) once for every actor in the cells the box lo..hi covers on
+  // x and z (and every large one); the caller tests the bounds themselves.
+  template <class F>
+  void VisitBox(const btVector3& lo, const btVector3& hi, F&& visit) const;
+
   std::size_t size() const { return count_; }
 
  private:
@@ -124,6 +129,29 @@ void QueryGrid::VisitSegment(const btVector3& from, const btVector3& to, F&& vis
       cz += stepZ;
       nextZ += deltaZ;
       if (cz < minZ_ || cz > maxZ_) return;
+    }
+  }
+}
+
+template <class F>
+void QueryGrid::VisitBox(const btVector3& lo, const btVector3& hi, F&& visit) const {
+  const std::uint32_t stamp = ++stamp_;
+  for (const SlotRef& r : large_) {
+    r.slot->stamp = stamp;
+    visit(*r.actor, *r.slot);
+  }
+  if (maxX_ < minX_) return;
+  const int x0 = std::max(CellOf(lo.x()), minX_), x1 = std::min(CellOf(hi.x()), maxX_);
+  const int z0 = std::max(CellOf(lo.z()), minZ_), z1 = std::min(CellOf(hi.z()), maxZ_);
+  for (int x = x0; x <= x1; ++x) {
+    for (int z = z0; z <= z1; ++z) {
+      const std::vector<SlotRef>* cell = Cell(x, z);
+      if (!cell) continue;
+      for (const SlotRef& r : *cell) {
+        if (r.slot->stamp == stamp) continue;
+        r.slot->stamp = stamp;
+        visit(*r.actor, *r.slot);
+      }
     }
   }
 }

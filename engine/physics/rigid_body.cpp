@@ -58,6 +58,12 @@ void RigidBody::SetKinematic(bool on) {
   if (entry_) world_->impl().ApplyBodySettings(*entry_);
 }
 
+void RigidBody::SetSimulated(bool on) {
+  if (simulated_ == on) return;
+  simulated_ = on;
+  if (entry_) world_->impl().SetSimulated(*entry_, on);
+}
+
 void RigidBody::SetConstraints(RigidbodyConstraints c) {
   constraints_ = c;
   if (entry_) world_->impl().ApplyBodySettings(*entry_);

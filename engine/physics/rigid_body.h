@@ -81,7 +81,7 @@ class RigidBody : public Component {
 
   // Forces and torques. Force and Acceleration act during the next physics step (call them
   // from FixedUpdate or a pre-step hook); Impulse and VelocityChange change the velocity at
-  // once. Ignored while the body is kinematic or not in the world.
+  // once. Ignored while the body is kinematic, not simulated or not in the world.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
@@ -105,6 +105,16 @@ class RigidBody : public Component {
 
   // True while the body is part of the physics world.
   bool inWorld() const { return entry_ != nullptr; }
+
+  // A body that is not simulated leaves the dynamics but stays in the world: no gravity, no
+  // contacts, nothing pushes it and it pushes nothing, and its joints let go until it is
+  // simulated again. It follows its transform, like a kinematic body, keeps the velocities
+  // it is given (for when it is simulated again), and rays, sphere casts and overlap queries
+  // still find its colliders, which still enter and leave triggers. It costs a small part of
+  // a simulated body: for many movers far from anything they could touch (a city's traffic
+  // beyond the player's reach), moved by their own code.
+  bool isSimulated() const { return simulated_; }
+  void SetSimulated(bool on);
 
   template <class F>
   static void Reflect(F& f) {
@@ -136,6 +146,7 @@ class RigidBody : public Component {
   bool automaticInertia_ = true;
   Vec3 inertiaTensor_{1, 1, 1};
   float sleepThreshold_ = 0.05f;
+  bool simulated_ = true;
   // Kept while the body is out of the world so that it starts again with them.
   Vec3 velocity_{0, 0, 0};
   Vec3 angularVelocity_{0, 0, 0};

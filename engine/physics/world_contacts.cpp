@@ -81,6 +81,9 @@ void DeliverCollision(Engine& engine, const std::vector<Ref<Component>>& targets
   }
 }
 
+// Steps between two looks at the triggers around a body out of the dynamics that stands.
+constexpr std::int64_t kRecheckStanding = 10;
+
 std::vector<ContactPoint> Flipped(std::vector<ContactPoint> contacts) {
   for (ContactPoint& p : contacts) p.normal = -p.normal;
   return contacts;
@@ -122,6 +125,21 @@ void WorldImpl::DetectPairs(Engine& engine) {
       if (f.contacts.empty())
         f.relativeVelocity = FromBt(velocityAt(*key.b, p) - velocityAt(*key.a, p));
       f.contacts.push_back({FromBt(p), FromBt(n), pt.getDistance()});
+    }
+  }
+
+  // Bodies out of the dynamics have no manifolds: the triggers they overlap, asked again
+  // when they moved and every few steps while they stand (for a trigger that came to them).
+  if (detachedCount_ > 0) {
+    for (BodyEntry* b : bodies_) {
+      if (!b->detached) continue;
+      if (b->overlapsStale || (steps_ + static_cast<std::int64_t>(b->index)) % kRecheckStanding == 0)
+        FindDetachedOverlaps(*b);
+      for (const PairKey& key : b->overlaps) {
+        Found& f = found[key];
+        f.trigger = true;
+        f.penetrating = true;
+      }
     }
   }
 
@@ -228,6 +246,10 @@ void WorldImpl::DropPairs(ColliderEntry& gone, bool notify) {
     }
   }
   std::erase_if(contactPairs_, [&](const PairKey& k) { return k.a == &gone || k.b == &gone; });
+  if (detachedCount_ > 0)
+    for (BodyEntry* b : bodies_)
+      if (b->detached)
+        std::erase_if(b->overlaps, [&](const PairKey& k) { return k.a == &gone || k.b == &gone; });
   if (others.empty() || !notify) return;
   Engine& engine = gone.collider->engine();
   // A scene being torn down (or the engine shutting down) tells nobody: the other side is

@@ -82,6 +82,19 @@ struct ColliderEntry : TransformWatcher {
   Actor* actor() { return ownObject ? &ownActor : nullptr; }
 };
 
+// A pair of colliders, the one registered first in `a`.
+struct PairKey {
+  ColliderEntry* a = nullptr;
+  ColliderEntry* b = nullptr;
+  bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+  std::size_t operator()(const PairKey& k) const {
+    return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b);
+  }
+};
+PairKey MakePair(ColliderEntry* x, ColliderEntry* y);
+
 struct BodyEntry {
   RigidBody* rb = nullptr;
   Transform* transform = nullptr;
@@ -94,6 +107,12 @@ struct BodyEntry {
   Actor actor;
   bool inBullet = false;
   bool kinematic = false;
+  // Out of the dynamics (RigidBody::SetSimulated(false)): never in Bullet, only in the ray
+  // grid, following its transform. The triggers it overlaps are worked out by the world
+  // itself, again whenever it moved.
+  bool detached = false;
+  bool overlapsStale = true;
+  std::vector<PairKey> overlaps;  // (a solid of this body, a trigger), from the last test
 
   std::vector<ColliderEntry*> solids;  // compound children, by child index
   std::vector<ColliderEntry*> triggers;
@@ -120,18 +139,6 @@ struct JointEntry {
   bool hadBody = false;    // was joined to a connected body (gone now if that is null)
 };
 
-// A pair of colliders, the one registered first in `a`.
-struct PairKey {
-  ColliderEntry* a = nullptr;
-  ColliderEntry* b = nullptr;
-  bool operator==(const PairKey&) const = default;
-};
-struct PairKeyHash {
-  std::size_t operator()(const PairKey& k) const {
-    return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b);
-  }
-};
-PairKey MakePair(ColliderEntry* x, ColliderEntry* y);
 
 class WorldImpl;
 
@@ -171,6 +178,8 @@ class WorldImpl {
   void ApplyMassProperties(BodyEntry& b);
   void RebuildCompound(BodyEntry& b);
   void TeleportBody(BodyEntry& b);
+  // Takes the body out of the dynamics or puts it back (world_detached.cpp).
+  void SetSimulated(BodyEntry& b, bool on);
   btTransform BodyTransformFromObject(const BodyEntry& b) const;
   // World pose of the body's object from the Bullet pose.
   void ObjectPose(const BodyEntry& b, Vec3& position, Quat& rotation) const;
@@ -186,6 +195,9 @@ class WorldImpl {
   void DetectPairs(Engine& engine);
   // Forgets every pair of a collider leaving the world, with OnTriggerExit to both sides.
   void DropPairs(ColliderEntry& e, bool notify);
+  // The triggers a body out of the dynamics overlaps, found through the ray grid and tested
+  // shape against shape (world_detached.cpp).
+  void FindDetachedOverlaps(BodyEntry& b);
 
   // ---- joints (world_joints.cpp) -----------------------------------------------------
   void TryConnect(JointEntry& j);
@@ -278,6 +290,7 @@ class WorldImpl {
   std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders_;
   std::unordered_map<const RigidBody*, std::unique_ptr<BodyEntry>> bodyByComponent_;
   std::vector<BodyEntry*> bodies_;
+  std::size_t detachedCount_ = 0;  // bodies out of the dynamics
   std::vector<ColliderEntry*> placed_;       // colliders with their own collision object
   std::vector<ColliderEntry*> movedPlaced_;  // of those, the ones told of a change since
   std::unordered_map<const Joint*, std::unique_ptr<JointEntry>> joints_;

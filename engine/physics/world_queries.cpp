@@ -116,6 +116,12 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*> found;
 };
 
+bool BoxesOverlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
+                  const btVector3& bhi) {
+  return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
+         alo.z() <= bhi.z() && blo.z() <= ahi.z();
+}
+
 // Whether the segment from + t (to - from), t in [0, limit], meets the box.
 bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo,
                      const btVector3& hi, btScalar limit) {
@@ -312,6 +318,21 @@ std::optional<RaycastHit> WorldImpl::SphereCast(const Vec3& origin, float radius
   const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * length));
   SweepCallback cb(*this, {mask, hitTriggers});
   world_->convexSweepTest(&sphere, from, to, cb);
+  if (detachedCount_ > 0) {
+    // Bodies out of the dynamics are not in Bullet's broadphase: the grid finds them.
+    btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+    lo.setMin(to.getOrigin());
+    hi.setMax(to.getOrigin());
+    lo -= btVector3(radius, radius, radius);
+    hi += btVector3(radius, radius, radius);
+    grid_.VisitBox(lo, hi, [&](Actor& a, const GridSlot& slot) {
+      if (a.kind != Actor::Kind::Body || !a.body || !a.body->detached || !cb.filter.Admits(&a))
+        return;
+      if (!BoxesOverlap(lo, hi, slot.lo, slot.hi)) return;
+      btCollisionWorld::objectQuerySingle(&sphere, from, to, a.object, a.object->getCollisionShape(),
+                                          a.object->getWorldTransform(), cb, 0);
+    });
+  }
   if (!cb.entry) return std::nullopt;
   return MakeHit(*cb.entry, cb.point, cb.normal, cb.m_closestHitFraction * length);
 }
@@ -325,6 +346,15 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& centre, float radius
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
   OverlapCallback cb(*this, {mask, hitTriggers}, probe);
   world_->contactTest(&probe, cb);
+  if (detachedCount_ > 0) {
+    const btVector3 r(radius, radius, radius);
+    const btVector3 lo = ToBt(centre) - r, hi = ToBt(centre) + r;
+    grid_.VisitBox(lo, hi, [&](Actor& a, const GridSlot& slot) {
+      if (a.kind != Actor::Kind::Body || !a.body || !a.body->detached || !cb.filter.Admits(&a))
+        return;
+      if (BoxesOverlap(lo, hi, slot.lo, slot.hi)) world_->contactPairTest(&probe, a.object, cb);
+    });
+  }
   if (firstOnly && cb.found.size() > 1) cb.found.erase(cb.found.begin() + 1, cb.found.end());
   return std::move(cb.found);
 }

@@ -195,6 +195,8 @@ void WorldImpl::AddBody(RigidBody& rb) {
   b.transform = &rb.transform();
   b.object = &rb.object();
   b.kinematic = rb.isKinematic_;
+  b.detached = !rb.simulated_;
+  if (b.detached) ++detachedCount_;
   b.layer = b.object->layer();
   b.compound = std::make_unique<btCompoundShape>(false);
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
@@ -257,6 +259,7 @@ void WorldImpl::RemoveBody(RigidBody& rb) {
     Attach(*e, HomeBodyOf(*e->collider));
   }
 
+  if (b.detached) --detachedCount_;
   BodyEntry* last = bodies_.back();
   bodies_[b.index] = last;
   last->index = b.index;
@@ -265,6 +268,12 @@ void WorldImpl::RemoveBody(RigidBody& rb) {
 }
 
 void WorldImpl::AddToBullet(BodyEntry& b) {
+  // A body out of the dynamics goes into the ray grid only.
+  if (b.detached) {
+    b.overlapsStale = true;
+    GridUpdate(b.actor);
+    return;
+  }
   if (b.inBullet) return;
   world_->addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   b.inBullet = true;
@@ -273,8 +282,7 @@ void WorldImpl::AddToBullet(BodyEntry& b) {
 }
 
 void WorldImpl::RemoveFromBullet(BodyEntry& b) {
-  if (!b.inBullet) return;
-  world_->removeRigidBody(b.body.get());
+  if (b.inBullet) world_->removeRigidBody(b.body.get());
   b.inBullet = false;
   grid_.Remove(b.actor, b.actor.grid);
 }

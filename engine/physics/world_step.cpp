@@ -102,7 +102,14 @@ void WorldImpl::SyncBodies() {
       AddToBullet(*b);
       if (b->kinematic) b->body->forceActivationState(DISABLE_DEACTIVATION);
     }
-    if (b->kinematic) {
+    if (b->detached) {
+      // Out of the dynamics: it follows its transform, and what it overlaps is asked again.
+      if (b->transform->version() != b->version) {
+        TeleportBody(*b);
+        GridUpdate(b->actor);
+        b->overlapsStale = true;
+      }
+    } else if (b->kinematic) {
       if (b->movePosition || b->moveRotation) {
         Vec3 p;
         Quat q;
@@ -140,7 +147,8 @@ void WorldImpl::SyncBodies() {
     if (changed) {
       b->compound->recalculateLocalAabb();
       if (b->inBullet) world_->updateSingleAabb(b->body.get());
-      if (b->inBullet) GridUpdate(b->actor);
+      if (b->inBullet || b->detached) GridUpdate(b->actor);
+      b->overlapsStale = true;
       b->body->activate(true);
     }
   }
@@ -156,6 +164,7 @@ void WorldImpl::SyncBodies() {
 
 void WorldImpl::WriteBack() {
   for (BodyEntry* b : bodies_) {
+    if (b->detached) continue;  // its transform leads
     if (b->inBullet && (b->kinematic || b->body->isActive())) GridUpdate(b->actor);
     const bool moved = b->kinematic ? (b->movePosition || b->moveRotation) : b->body->isActive();
     if (!moved) continue;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/render/cull_group.h"
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/light.h"
 #include "engine/render/overlay_geometry.h"
@@ -478,6 +479,21 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
     vb.layer = r->object().layer();
     vb.rendered = camera.RendersLayer(vb.layer);
     if (!vb.rendered) continue;
+    // A group's box first: out of view, none of its members is; wholly in view and within
+    // the layer's distance, all of them are, without their own boxes.
+    if (CullGroup* g = r->group_; g && r->transform().IsChildOf(g->transform())) {
+      if (g->view_ != viewId) {
+        g->view_ = viewId;
+        const Bounds gb = g->worldBounds();
+        g->outside_ = gb.empty || !view.frustum.Intersects(gb.min, gb.max);
+        g->inside_ = !g->outside_ && view.frustum.Contains(gb.min, gb.max);
+      }
+      if (g->outside_ || (g->inside_ && WithinLayerLimit(view, g->world_, vb.layer))) {
+        vb.view = 0;  // no record: a later pass (shadows) takes the renderer's own box
+        if (!g->outside_) seenNow(r);
+        continue;
+      }
+    }
     vb.transformVersion = r->transform().version();
     vb.bounds = r->bounds();
     if (Culled(view, vb.bounds, vb.layer)) continue;

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Camera;
+class CullGroup;
 class RenderSystem;
 class MeshFilter;
 
@@ -74,6 +75,7 @@ class Renderer : public Component {
 
  private:
   friend class RenderSystem;
+  friend class CullGroup;
 
   std::vector<AssetRef<Material>> materials_;
   std::vector<bool> ownCopy_;  // slots holding this renderer's own material copy
@@ -83,6 +85,7 @@ class Renderer : public Component {
   bool batchedCast_ = true, batchedReceive_ = true;  // the shadow flags its batch was built with
   std::int64_t seenFrame_ = -1;
   std::vector<std::uint64_t> seenBy_;
+  CullGroup* group_ = nullptr;  // culled with the others of this group first
 };
 
 class MeshFilter : public Component {

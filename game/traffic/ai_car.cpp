@@ -1,11 +1,13 @@
 #include "game/traffic/ai_car.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/pool/spawn_pool.h"
@@ -24,6 +26,7 @@ KB_COMPONENT(AI_Car)
 namespace {
 
 using engine::Clamp01;
+using engine::Quat;
 using engine::Vec3;
 
 constexpr float kRayLength = 6;
@@ -50,6 +53,11 @@ constexpr float kComDrop = 0.4f;
 constexpr float kStillMetres = 1;
 constexpr double kGiveUpSeconds = 15, kGiveUpInView = 30;
 constexpr int kQueueLook = 12;
+// What the road takes off a car's speed: on its body the wheels slide on the ground, and the
+// push of its drive makes up for it; a gliding car is slowed as much, so that it cruises as
+// fast (about 9.8 m/s on a straight) as one on its wheels.
+constexpr float kRoadDrag = 5.5f;  // m/s²
+constexpr std::uint32_t kGlideLookEvery = 4;  // frames between a gliding car's looks ahead
 
 float Speed(const Vec3& v) {
   return glm::length(v);
@@ -153,6 +161,102 @@ void AI_Car::Initiate(AI_Traffic& m_trafficScript, bool m_closed,
   blocked_by_player_ = false;
   last_away_ = glm::length(m_player.transform().position() - still_at_);
   go = true;
+  // Placed far out, as most are, a car never enters the physics until someone comes near.
+  SetGliding(!Near(kBodyWithin));
+}
+
+bool AI_Car::Near(float metres) const {
+  const Vec3 here = transform().position();
+  const float r2 = metres * metres;
+  const auto within = [&](const engine::Object* o) {
+    if (!o) return false;
+    const Vec3 d = o->transform().position() - here;
+    return glm::dot(d, d) < r2;
+  };
+  if (within(player.get())) return true;
+  if (const AI_Traffic* s = trafficScript.get())
+    for (const engine::Ref<engine::Object>& o : s->specials())
+      if (within(o.get())) return true;
+  return false;
+}
+
+void AI_Car::SetGliding(bool on) {
+  gliding_ = on;
+  engine::RigidBody* body = body_.get();
+  engine::Object* tow = trailer.get();
+  engine::RigidBody* towBody = tow ? tow->GetComponent<engine::RigidBody>() : nullptr;
+  if (on) {
+    const Vec3 here = transform().position();
+    glide_lift_ = std::clamp(here.y - PathHeight(here), -0.3f, 0.5f);
+    if (body) body->SetAngularVelocity({0, 0, 0});
+    if (tow) {
+      const auto* hinge = object().GetComponent<engine::HingeJoint>();
+      hitch_on_car_ = hinge ? hinge->anchor() : Vec3(0, 0, 0);
+      hitch_on_trailer_ = tow->transform().InverseTransformPoint(
+          transform().TransformPoint(hitch_on_car_));
+    }
+  } else if (towBody && body) {
+    towBody->SetVelocity(body->velocity());
+    towBody->SetAngularVelocity({0, 0, 0});
+  }
+  if (body) body->SetSimulated(!on);
+  if (towBody) towBody->SetSimulated(!on);
+}
+
+float AI_Car::PathHeight(const Vec3& at) const {
+  if (!waypoints || waypoints->empty()) return at.y;
+  const int n = static_cast<int>(waypoints->size());
+  const auto point = [&](int i) -> const engine::Object* {
+    return i >= 0 && i < n ? (*waypoints)[static_cast<size_t>(i)].get() : nullptr;
+  };
+  const engine::Object* next = point(currentWaypoint);
+  const engine::Object* last = point(currentWaypoint > 0 ? currentWaypoint - 1 : (closed ? n - 1 : -1));
+  if (!next && !last) return at.y;
+  if (!next || !last) return (next ? next : last)->transform().position().y;
+  const Vec3 a = last->transform().position(), b = next->transform().position();
+  const Vec3 ab{b.x - a.x, 0, b.z - a.z};
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 1e-6f ? Clamp01(glm::dot(Vec3(at.x - a.x, 0, at.z - a.z), ab) / len2) : 1;
+  return a.y + (b.y - a.y) * t;
+}
+
+void AI_Car::Glide(float yaw, float push, float dt) {
+  engine::RigidBody& body = *body_;
+  engine::Transform& t = transform();
+  const Vec3 v = body.velocity();
+  float speed = Speed(v) + push * dt;
+  speed = std::max(0.0f, speed - kRoadDrag * dt);
+  const Quat q = yaw != 0 ? t.rotation() * engine::QuatFromEuler({0, yaw, 0}) : t.rotation();
+  Vec3 ahead = q * Vec3(0, 0, 1);
+  ahead.y = 0;
+  const float len = Speed(ahead);
+  ahead = len > 1e-4f ? ahead / len : Vec3(0, 0, 0);
+  SetVelocityIfChanged(body, v, ahead * speed);
+  if (speed == 0 && yaw == 0) return;  // standing: nothing moves, nothing is asked again
+  Vec3 p = t.position() + ahead * (speed * dt);
+  p.y = PathHeight(p) + glide_lift_;
+  t.SetPositionAndRotation(p, q);
+  TowTrailer();
+}
+
+void AI_Car::TowTrailer() {
+  engine::Object* tow = trailer.get();
+  if (!tow) return;
+  engine::Transform& tt = tow->transform();
+  const Vec3 hitch = transform().TransformPoint(hitch_on_car_);
+  const Quat q = tt.rotation();
+  const Vec3 scaled = tt.lossyScale() * hitch_on_trailer_;
+  // Turn about the trailer's own wheels so that it points at the hitch, then hang it there.
+  Vec3 now = q * scaled, want = hitch - tt.position();
+  now.y = want.y = 0;
+  Quat turned = q;
+  if (Speed(now) > 1e-3f && Speed(want) > 1e-3f) {
+    const float angle = std::atan2(now.z * want.x - now.x * want.z, glm::dot(now, want));
+    turned = glm::angleAxis(angle, Vec3(0, 1, 0)) * q;
+  }
+  tt.SetPositionAndRotation(hitch - turned * scaled, turned);
+  if (auto* towBody = tow->GetComponent<engine::RigidBody>())
+    if (const engine::RigidBody* body = body_.get()) towBody->SetVelocity(body->velocity());
 }
 
 void AI_Car::Lights(bool on) {
@@ -187,6 +291,7 @@ void AI_Car::FixedUpdate() {
   engine::RigidBody* body = body_.get();
   if (!body) return;
   const float dt = engine::Time::deltaTime();
+  if (gliding_ ? Near(kBodyWithin) : !Near(kGlideBeyond)) SetGliding(!gliding_);
 
   // Target speed: lower the harder the car steered in the last step.
   const float penalty = std::fabs(inputSteer) * (highway ? kHighwayCurvePenalty : kCurvePenalty);
@@ -205,9 +310,11 @@ void AI_Car::FixedUpdate() {
   if (!go) return;  // the path ended here
 
   // A turn of zero would still mark the car and all its parts moved.
-  if (!avoidObs && inputSteer != 0)
-    transform().Rotate({0, inputSteer * (highway ? kHighwayYaw : 1.0f), 0});
+  const float yaw =
+      !avoidObs && inputSteer != 0 ? inputSteer * (highway ? kHighwayYaw : 1.0f) : 0.0f;
+  if (yaw != 0 && !gliding_) transform().Rotate({0, yaw, 0});
 
+  float push = 0;
   if (obstacle || obstacleL || obstacleR) {
     if (highway) {
       const Vec3 now = body->velocity();
@@ -216,9 +323,10 @@ void AI_Car::FixedUpdate() {
   } else if (inputSteer < 0.5f && maxSpeed_toSet > 0 && inputTorque != 0) {
     // Only towards a positive target: a negative one would push the car backwards. (A push of
     // nothing would only wake a body at rest.)
-    body->AddForce(transform().forward() * (inputTorque * kPush * maxSpeed_toSet),
-                   engine::ForceMode::Acceleration);
+    push = inputTorque * kPush * maxSpeed_toSet;
+    if (!gliding_) body->AddForce(transform().forward() * push, engine::ForceMode::Acceleration);
   }
+  if (gliding_) Glide(yaw, push, dt);
 
   const float spin = Speed(body->velocity()) * kWheelSpin;
   if (spin == 0) return;
@@ -375,7 +483,18 @@ bool AI_Car::WaitingForSignal() const {
 
 void AI_Car::LateUpdate() {
   if (DrivePause::on) return;
-  CheckInFront();
+  // A gliding car is far from anyone's eyes: it looks ahead every few frames and brakes for
+  // what it saw in between.
+  if (!gliding_ || ++frame_ % kGlideLookEvery == 0) {
+    CheckInFront();
+  } else if (obstacle || obstacleL || obstacleR) {
+    if (engine::RigidBody* body = body_.get()) {
+      const Vec3 v = body->velocity();
+      if (Speed(v) > 0)
+        SetVelocityIfChanged(*body, v,
+                             v * (1 - Clamp01(kRayBrakeRate * engine::Time::deltaTime())));
+    }
+  }
   const engine::Object* p = player.get();
   if (!p) return;
   const double now = engine::Time::time();

@@ -90,6 +90,13 @@ class AI_Car : public engine::Component {
   void CheckInFront();
   void NavigateTowardsWaypoint();
 
+  // Far from the player's bus and from the special cars, nothing can touch a car: it leaves
+  // the physics and glides along its path, moved by its own code with the same speed rules,
+  // looking ahead every few frames. Back within reach it is a body again.
+  static constexpr float kBodyWithin = 55;   // metres: a body again when anyone is this near
+  static constexpr float kGlideBeyond = 70;  // metres: glides when everyone is this far
+  bool gliding() const { return gliding_; }
+
   template <class F>
   static void Reflect(F& f) {
     f.Field("wheel_fl", &AI_Car::wheel_fl);
@@ -127,6 +134,17 @@ class AI_Car : public engine::Component {
   // To stop: brake while moving; standing, leave the inputs as they are.
   void StopFor();
   void NextWaypoint();
+  // Whether the player or a special car is within this distance.
+  bool Near(float metres) const;
+  // Into or out of the glide: the car's body (and its trailer's) leave or join the physics.
+  void SetGliding(bool on);
+  // One physics step of the glide: the turn and the road's push and drag, then the move along
+  // the heading at the path's height, written to the transform once.
+  void Glide(float yaw, float push, float dt);
+  // The height of the path under a point: along the leg from the last waypoint to the next.
+  float PathHeight(const engine::Vec3& at) const;
+  // The trailer follows its hitch on the tractor, turning about its own wheels.
+  void TowTrailer();
   // One forward ray: sets its flag and brakes when it hits while the car moves.
   bool Ray(const engine::Ref<engine::Object>& from, bool moving, bool& flag);
   // Held by a red head, a closed crossing, an active pedestrian blocker or an occupied lane.
@@ -146,6 +164,11 @@ class AI_Car : public engine::Component {
   bool blocked_by_player_ = false;
   float last_away_ = 0;  // metres from the player at the last lifetime check
   engine::Ref<AI_Car> ahead_;
+  bool gliding_ = false;
+  float glide_lift_ = 0;              // metres above the path's height
+  engine::Vec3 hitch_on_trailer_{0};  // the hitch in the trailer's own space
+  engine::Vec3 hitch_on_car_{0};      // and in the tractor's
+  std::uint32_t frame_ = 0;           // frames since the start, for looking ahead in turns
 };
 
 }  // namespace game

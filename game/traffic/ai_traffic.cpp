@@ -14,6 +14,7 @@
 #include "game/profile/drive_pause.h"
 #include "game/traffic/ai_car.h"
 #include "game/traffic/draw_waypoints.h"
+#include "game/traffic/special_car.h"
 
 namespace game {
 
@@ -100,6 +101,7 @@ void AI_Traffic::Go(engine::Object& m_waypointContainer, engine::Object& m_truck
 engine::Routine AI_Traffic::Sweep() {
   // Ends only when the spawner is stopped. A pass that falls due while the drive is paused
   // waits for the pause to end (the frame test is a flag read), then runs.
+  bool looked_for_specials = false;
   while (go) {
     if (DrivePause::on) {
       co_await engine::NextFrame{};
@@ -107,6 +109,13 @@ engine::Routine AI_Traffic::Sweep() {
     }
     if (totalCars <= maxCars) Scan(Window::Sweep);
     co_await engine::WaitSeconds{kSweepSeconds};
+    // The special cars are placed in the drive's first frame, after the spawners started.
+    if (!looked_for_specials) {
+      looked_for_specials = true;
+      specials_.clear();
+      for (const SpecialCar* c : engine().FindObjectsOfType<SpecialCar>())
+        specials_.emplace_back(&c->object());
+    }
   }
 }
 

@@ -44,6 +44,9 @@ class AI_Traffic : public engine::Component {
   static std::vector<engine::Ref<engine::Object>> GetAllChildren(const engine::Object& t);
   // A car of this spawner went back to the pool.
   void DecreaseCars();
+  // The special cars (police, escort) of the drive, besides the player: near any of them a
+  // car is a body of the physics. Looked up once, when the first sweep after the start runs.
+  const std::vector<engine::Ref<engine::Object>>& specials() const { return specials_; }
 
   // Whether the drives of this run start their traffic: true unless a benchmark or a test
   // turns it off (one run's state; every new engine starts it true).
@@ -78,6 +81,7 @@ class AI_Traffic : public engine::Component {
   engine::SpawnPool* Pool();
 
   engine::Ref<engine::SpawnPool> pool_;
+  std::vector<engine::Ref<engine::Object>> specials_;
   bool warned_no_pool_ = false;
   bool warned_no_settings_ = false;
 };
