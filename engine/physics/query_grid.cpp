@@ -2,7 +2,8 @@
 
 namespace engine::physics_detail {
 
-void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVector3& hi) {
+void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVector3& hi,
+                    int layer) {
   for (int k = 0; k < 3; ++k) {
     if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) {  // a body that flew off: unfindable
       Remove(a, slot);
@@ -12,7 +13,7 @@ void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVecto
   const int x0 = CellOf(lo.x()), z0 = CellOf(lo.z());
   const int x1 = CellOf(hi.x()), z1 = CellOf(hi.z());
   const bool large = x1 - x0 >= kLargeSpan || z1 - z0 >= kLargeSpan;
-  if (slot.inGrid && slot.large == large &&
+  if (slot.inGrid && slot.large == large && slot.layer == layer &&
       (large || (x0 == slot.x0 && z0 == slot.z0 && x1 == slot.x1 && z1 == slot.z1))) {
     slot.lo = lo;  // same cells: only the bounds change
     slot.hi = hi;
@@ -23,6 +24,7 @@ void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVecto
   slot.hi = hi;
   slot.large = large;
   slot.inGrid = true;
+  slot.layer = layer;
   ++count_;
   if (large) {
     large_.push_back({&a, &slot});
@@ -32,8 +34,17 @@ void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVecto
   slot.z0 = z0;
   slot.x1 = x1;
   slot.z1 = z1;
-  for (int x = x0; x <= x1; ++x)
-    for (int z = z0; z <= z1; ++z) cells_[Key(x, z)].push_back({&a, &slot});
+  for (int x = x0; x <= x1; ++x) {
+    for (int z = z0; z <= z1; ++z) {
+      GridCell& cell = cells_[Key(x, z)];
+      if (layer < 0) {
+        cell.bodies.push_back({&a, &slot});
+        continue;
+      }
+      cell.layered.push_back({&a, &slot});
+      if (cell.perLayer[layer & 31]++ == 0) cell.layers |= 1u << (layer & 31);
+    }
+  }
   if (maxX_ < minX_) {
     minX_ = x0, minZ_ = z0, maxX_ = x1, maxZ_ = z1;
   } else {
@@ -54,14 +65,17 @@ void QueryGrid::Remove(Actor& a, GridSlot& slot) {
     for (int z = slot.z0; z <= slot.z1; ++z) {
       auto it = cells_.find(Key(x, z));
       if (it == cells_.end()) continue;
-      auto& v = it->second;
+      GridCell& cell = it->second;
+      auto& v = slot.layer < 0 ? cell.bodies : cell.layered;
       for (size_t i = 0; i < v.size(); ++i) {
         if (v[i].actor != &a) continue;
         v[i] = v.back();
         v.pop_back();
+        if (slot.layer >= 0 && --cell.perLayer[slot.layer & 31] == 0)
+          cell.layers &= ~(1u << (slot.layer & 31));
         break;
       }
-      if (v.empty()) cells_.erase(it);
+      if (cell.empty()) cells_.erase(it);
     }
   }
 }

@@ -3,7 +3,10 @@
 // queries. A city is wide and flat: a short ray touches a handful of cells, where a bounding
 // volume tree of thousands of buildings and one huge ground box has to be walked deep.
 // Objects spanning very many cells (the ground, a terrain mesh) are kept in a short list
-// that every ray tests.
+// that every ray tests. Within a cell the objects of one known layer (a static collider, a
+// trigger) are kept apart from the bodies, whose colliders may sit on several layers, with
+// the union of their layers: a ray for moving things only (the cars' look ahead) passes the
+// whole static city of a cell with one test.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@ struct GridSlot {
   int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // cell range; empty while not in the grid
   bool large = false;
   bool inGrid = false;
+  int layer = -1;  // the one layer of the actor's collider; -1: a body, of any layers
   mutable std::uint32_t stamp = 0;  // last query that visited it
 };
 
@@ -31,20 +35,23 @@ class QueryGrid {
   static constexpr float kCell = 16.0f;
   static constexpr int kLargeSpan = 24;  // cells along x or z beyond which an object is large
 
-  // Adds, moves or removes an actor's bounds.
-  void Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVector3& hi);
+  // Adds, moves or removes an actor's bounds; layer is its collider's, or -1 for a body.
+  void Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVector3& hi, int layer);
   void Remove(Actor& a, GridSlot& slot);
 
   // Calls visit(actor, slot) for every actor whose cells the segment from..to crosses, in
-  // the order of the cells along the segment, each once. visit returns the fraction (0..1)
-  // of the nearest hit so far; cells that start beyond it are not visited.
+  // the order of the cells along the segment, each once, leaving out actors of one layer
+  // outside `layers`. visit returns the fraction (0..1) of the nearest hit so far; cells that
+  // start beyond it are not visited.
   template <class F>
-  void VisitSegment(const btVector3& from, const btVector3& to, F&& visit) const;
+  void VisitSegment(const btVector3& from, const btVector3& to, std::uint32_t layers,
+                    F&& visit) const;
 
   // Calls visit(actor, slot) once for every actor in the cells the box lo..hi covers on
-  // x and z (and every large one); the caller tests the bounds themselves.
+  // x and z (and every large one), leaving out actors of one layer outside `layers`; the
+  // caller tests the bounds themselves.
   template <class F>
-  void VisitBox(const btVector3& lo, const btVector3& hi, F&& visit) const;
+  void VisitBox(const btVector3& lo, const btVector3& hi, std::uint32_t layers, F&& visit) const;
 
   std::size_t size() const { return count_; }
 
@@ -60,12 +67,35 @@ class QueryGrid {
     Actor* actor;
     GridSlot* slot;
   };
-  const std::vector<SlotRef>* Cell(int x, int z) const {
+  struct GridCell {
+    std::vector<SlotRef> bodies;  // of any layers
+    std::vector<SlotRef> layered;
+    std::uint32_t layers = 0;  // the union of the layered actors' layers
+    std::uint16_t perLayer[32] = {};
+    bool empty() const { return bodies.empty() && layered.empty(); }
+  };
+  const GridCell* Cell(int x, int z) const {
     auto it = cells_.find(Key(x, z));
     return it == cells_.end() ? nullptr : &it->second;
   }
+  // Visits a cell's actors not yet seen in this query.
+  template <class F>
+  static void VisitCell(const GridCell& cell, std::uint32_t layers, std::uint32_t stamp,
+                        F&& visit) {
+    for (const SlotRef& r : cell.bodies) {
+      if (r.slot->stamp == stamp) continue;
+      r.slot->stamp = stamp;
+      visit(*r.actor, *r.slot);
+    }
+    if ((cell.layers & layers) == 0) return;
+    for (const SlotRef& r : cell.layered) {
+      if (r.slot->stamp == stamp || ((1u << (r.slot->layer & 31)) & layers) == 0) continue;
+      r.slot->stamp = stamp;
+      visit(*r.actor, *r.slot);
+    }
+  }
 
-  std::unordered_map<std::uint64_t, std::vector<SlotRef>> cells_;
+  std::unordered_map<std::uint64_t, GridCell> cells_;
   std::vector<SlotRef> large_;
   // Cell bounds of everything not large, grown as objects come (never shrunk).
   int minX_ = 0, minZ_ = 0, maxX_ = -1, maxZ_ = -1;
@@ -74,11 +104,13 @@ class QueryGrid {
 };
 
 template <class F>
-void QueryGrid::VisitSegment(const btVector3& from, const btVector3& to, F&& visit) const {
+void QueryGrid::VisitSegment(const btVector3& from, const btVector3& to, std::uint32_t layers,
+                             F&& visit) const {
   const std::uint32_t stamp = ++stamp_;
   float best = 1;
   for (const SlotRef& r : large_) {
     r.slot->stamp = stamp;
+    if (r.slot->layer >= 0 && ((1u << (r.slot->layer & 31)) & layers) == 0) continue;
     best = visit(*r.actor, *r.slot);
   }
   if (maxX_ < minX_) return;
@@ -112,13 +144,9 @@ void QueryGrid::VisitSegment(const btVector3& from, const btVector3& to, F&& vis
   float nextZ =
       std::abs(dz) > 1e-12f ? ((dz > 0 ? (cz + 1) * kCell : cz * kCell) - from.z()) / dz : inf;
   for (;;) {
-    if (const std::vector<SlotRef>* cell = Cell(cx, cz)) {
-      for (const SlotRef& r : *cell) {
-        if (r.slot->stamp == stamp) continue;
-        r.slot->stamp = stamp;
-        best = visit(*r.actor, *r.slot);
-      }
-    }
+    if (const GridCell* cell = Cell(cx, cz))
+      VisitCell(*cell, layers, stamp,
+                [&](Actor& a, const GridSlot& slot) { best = visit(a, slot); });
     const float next = std::min(nextX, nextZ);
     if (next > t1 || next > best) return;
     if (nextX < nextZ) {
@@ -134,10 +162,12 @@ void QueryGrid::VisitSegment(const btVector3& from, const btVector3& to, F&& vis
 }
 
 template <class F>
-void QueryGrid::VisitBox(const btVector3& lo, const btVector3& hi, F&& visit) const {
+void QueryGrid::VisitBox(const btVector3& lo, const btVector3& hi, std::uint32_t layers,
+                         F&& visit) const {
   const std::uint32_t stamp = ++stamp_;
   for (const SlotRef& r : large_) {
     r.slot->stamp = stamp;
+    if (r.slot->layer >= 0 && ((1u << (r.slot->layer & 31)) & layers) == 0) continue;
     visit(*r.actor, *r.slot);
   }
   if (maxX_ < minX_) return;
@@ -145,13 +175,7 @@ void QueryGrid::VisitBox(const btVector3& lo, const btVector3& hi, F&& visit) co
   const int z0 = std::max(CellOf(lo.z()), minZ_), z1 = std::min(CellOf(hi.z()), maxZ_);
   for (int x = x0; x <= x1; ++x) {
     for (int z = z0; z <= z1; ++z) {
-      const std::vector<SlotRef>* cell = Cell(x, z);
-      if (!cell) continue;
-      for (const SlotRef& r : *cell) {
-        if (r.slot->stamp == stamp) continue;
-        r.slot->stamp = stamp;
-        visit(*r.actor, *r.slot);
-      }
+      if (const GridCell* cell = Cell(x, z)) VisitCell(*cell, layers, stamp, visit);
     }
   }
 }

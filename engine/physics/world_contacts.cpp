@@ -81,8 +81,9 @@ void DeliverCollision(Engine& engine, const std::vector<Ref<Component>>& targets
   }
 }
 
-// Steps between two looks at the triggers around a body out of the dynamics that stands.
-constexpr std::int64_t kRecheckStanding = 10;
+// Steps between two looks at the triggers around a body out of the dynamics that moved, and
+// one that stands (a trigger may come to it).
+constexpr std::int64_t kRecheckMoving = 3, kRecheckStanding = 10;
 
 std::vector<ContactPoint> Flipped(std::vector<ContactPoint> contacts) {
   for (ContactPoint& p : contacts) p.normal = -p.normal;
@@ -133,7 +134,11 @@ void WorldImpl::DetectPairs(Engine& engine) {
   if (detachedCount_ > 0) {
     for (BodyEntry* b : bodies_) {
       if (!b->detached) continue;
-      if (b->overlapsStale || (steps_ + static_cast<std::int64_t>(b->index)) % kRecheckStanding == 0)
+      // A box moving on does not skip a trigger it will be in for many steps: a few steps late
+      // is as good, and the bodies take turns.
+      const std::int64_t turn = steps_ + static_cast<std::int64_t>(b->index);
+      if (b->overlapsUnknown ||
+          (b->overlapsStale ? turn % kRecheckMoving == 0 : turn % kRecheckStanding == 0))
         FindDetachedOverlaps(*b);
       for (const PairKey& key : b->overlaps) {
         Found& f = found[key];

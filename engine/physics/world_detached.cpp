@@ -125,11 +125,11 @@ void WorldImpl::SetSimulated(BodyEntry& b, bool on) {
 
 void WorldImpl::FindDetachedOverlaps(BodyEntry& b) {
   b.overlaps.clear();
-  b.overlapsStale = false;
+  b.overlapsStale = b.overlapsUnknown = false;
   if (b.solids.empty()) return;
   btVector3 lo, hi;
   b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), lo, hi);
-  grid_.VisitBox(lo, hi, [&](Actor& a, const GridSlot& slot) {
+  grid_.VisitBox(lo, hi, ~0u, [&](Actor& a, const GridSlot& slot) {
     if (a.kind != Actor::Kind::Trigger || !a.collider || !a.object) return;
     if (!BoxesOverlap(lo, hi, slot.lo, slot.hi) || !ActorsInteract(b.actor, a)) return;
     // Boxes and spheres, what bodies and triggers are mostly made of, in closed form; anything

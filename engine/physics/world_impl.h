@@ -111,7 +111,8 @@ struct BodyEntry {
   // grid, following its transform. The triggers it overlaps are worked out by the world
   // itself, again whenever it moved.
   bool detached = false;
-  bool overlapsStale = true;
+  bool overlapsStale = true;    // moved since the last test
+  bool overlapsUnknown = true;  // never tested where it is now: tested at the next step
   std::vector<PairKey> overlaps;  // (a solid of this body, a trigger), from the last test
 
   std::vector<ColliderEntry*> solids;  // compound children, by child index

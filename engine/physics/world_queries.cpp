@@ -235,7 +235,7 @@ void WorldImpl::CastRay(const btVector3& from, const btVector3& to,
   const Filter& filter = *static_cast<const Filter*>(filterPtr);
   const btTransform fromT(btQuaternion::getIdentity(), from);
   const btTransform toT(btQuaternion::getIdentity(), to);
-  grid_.VisitSegment(from, to, [&](Actor& a, const GridSlot& slot) -> float {
+  grid_.VisitSegment(from, to, filter.mask, [&](Actor& a, const GridSlot& slot) -> float {
     if (!filter.Admits(&a) || !SegmentMeetsBox(from, to, slot.lo, slot.hi, cb.m_closestHitFraction))
       return cb.m_closestHitFraction;
     const btCollisionShape* shape = a.object->getCollisionShape();
@@ -325,7 +325,7 @@ std::optional<RaycastHit> WorldImpl::SphereCast(const Vec3& origin, float radius
     hi.setMax(to.getOrigin());
     lo -= btVector3(radius, radius, radius);
     hi += btVector3(radius, radius, radius);
-    grid_.VisitBox(lo, hi, [&](Actor& a, const GridSlot& slot) {
+    grid_.VisitBox(lo, hi, 0, [&](Actor& a, const GridSlot& slot) {  // bodies only
       if (a.kind != Actor::Kind::Body || !a.body || !a.body->detached || !cb.filter.Admits(&a))
         return;
       if (!BoxesOverlap(lo, hi, slot.lo, slot.hi)) return;
@@ -349,7 +349,7 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& centre, float radius
   if (detachedCount_ > 0) {
     const btVector3 r(radius, radius, radius);
     const btVector3 lo = ToBt(centre) - r, hi = ToBt(centre) + r;
-    grid_.VisitBox(lo, hi, [&](Actor& a, const GridSlot& slot) {
+    grid_.VisitBox(lo, hi, 0, [&](Actor& a, const GridSlot& slot) {  // bodies only
       if (a.kind != Actor::Kind::Body || !a.body || !a.body->detached || !cb.filter.Admits(&a))
         return;
       if (BoxesOverlap(lo, hi, slot.lo, slot.hi)) world_->contactPairTest(&probe, a.object, cb);

@@ -270,7 +270,7 @@ void WorldImpl::RemoveBody(RigidBody& rb) {
 void WorldImpl::AddToBullet(BodyEntry& b) {
   // A body out of the dynamics goes into the ray grid only.
   if (b.detached) {
-    b.overlapsStale = true;
+    b.overlapsUnknown = true;
     GridUpdate(b.actor);
     return;
   }
@@ -290,7 +290,8 @@ void WorldImpl::RemoveFromBullet(BodyEntry& b) {
 void WorldImpl::GridUpdate(Actor& a) {
   btVector3 lo, hi;
   a.object->getCollisionShape()->getAabb(a.object->getWorldTransform(), lo, hi);
-  grid_.Put(a, a.grid, lo, hi);
+  // An actor with its own collider is on that collider's one layer; a body's may be on many.
+  grid_.Put(a, a.grid, lo, hi, a.collider ? (a.collider->object->layer() & 31) : -1);
 }
 
 // ---- joints ---------------------------------------------------------------------------

@@ -57,7 +57,11 @@ constexpr int kQueueLook = 12;
 // push of its drive makes up for it; a gliding car is slowed as much, so that it cruises as
 // fast (about 9.8 m/s on a straight) as one on its wheels.
 constexpr float kRoadDrag = 5.5f;  // m/s²
-constexpr std::uint32_t kGlideLookEvery = 4;  // frames between a gliding car's looks ahead
+// Frames between a gliding car's looks ahead, in sight and out of it; physics steps an unseen
+// gliding car takes at once; metres within which a gliding car has passed its waypoint.
+constexpr std::uint32_t kGlideLookEvery = 4, kUnseenGlideLookEvery = 8;
+constexpr int kUnseenGlideSteps = 3;
+constexpr float kPassedWithin = 2;
 
 float Speed(const Vec3& v) {
   return glm::length(v);
@@ -182,6 +186,8 @@ bool AI_Car::Near(float metres) const {
 
 void AI_Car::SetGliding(bool on) {
   gliding_ = on;
+  glide_banked_ = 0;
+  glide_waited_ = 0;
   engine::RigidBody* body = body_.get();
   engine::Object* tow = trailer.get();
   engine::RigidBody* towBody = tow ? tow->GetComponent<engine::RigidBody>() : nullptr;
@@ -277,9 +283,7 @@ void AI_Car::Brake() {
   inputTorque = 0;
   engine::RigidBody& body = *body_;
   const Vec3 v = body.velocity();
-  SetVelocityIfChanged(
-      body, v,
-      v + (Direction(v) * kRestSpeed - v) * Clamp01(kBrakeRate * engine::Time::deltaTime()));
+  SetVelocityIfChanged(body, v, v + (Direction(v) * kRestSpeed - v) * Clamp01(kBrakeRate * step_dt_));
 }
 
 void AI_Car::StopFor() {
@@ -290,8 +294,21 @@ void AI_Car::FixedUpdate() {
   if (!go || DrivePause::on) return;
   engine::RigidBody* body = body_.get();
   if (!body) return;
-  const float dt = engine::Time::deltaTime();
+  float dt = engine::Time::deltaTime();
   if (gliding_ ? Near(kBodyWithin) : !Near(kGlideBeyond)) SetGliding(!gliding_);
+  float steps = 1;
+  if (gliding_) {
+    // Out of every view a gliding car takes its steps a few at a time: no one sees it move.
+    const engine::Renderer* r = main_renderer.get();
+    glide_banked_ += dt;
+    if (!(r && r->isVisible()) && ++glide_waited_ < kUnseenGlideSteps) return;
+    const float fixed = engine::Time::fixedDeltaTime();
+    steps = fixed > 0 ? glide_banked_ / fixed : 1;
+    dt = glide_banked_;
+    glide_banked_ = 0;
+    glide_waited_ = 0;
+  }
+  step_dt_ = dt;
 
   // Target speed: lower the harder the car steered in the last step.
   const float penalty = std::fabs(inputSteer) * (highway ? kHighwayCurvePenalty : kCurvePenalty);
@@ -310,8 +327,10 @@ void AI_Car::FixedUpdate() {
   if (!go) return;  // the path ended here
 
   // A turn of zero would still mark the car and all its parts moved.
-  const float yaw =
-      !avoidObs && inputSteer != 0 ? inputSteer * (highway ? kHighwayYaw : 1.0f) : 0.0f;
+  float yaw =
+      !avoidObs && inputSteer != 0 ? inputSteer * (highway ? kHighwayYaw : 1.0f) * steps : 0.0f;
+  // Steps taken together turn no further than the waypoint's bearing.
+  if (steps > 1) yaw = std::clamp(yaw, -std::fabs(bearing_), std::fabs(bearing_));
   if (yaw != 0 && !gliding_) transform().Rotate({0, yaw, 0});
 
   float push = 0;
@@ -328,19 +347,18 @@ void AI_Car::FixedUpdate() {
   }
   if (gliding_) Glide(yaw, push, dt);
 
-  const float spin = Speed(body->velocity()) * kWheelSpin;
+  const float spin = Speed(body->velocity()) * kWheelSpin * steps;
   if (spin == 0) return;
-  if (const engine::Object* p = player.get()) {
-    const Vec3 d = p->transform().position() - transform().position();
-    if (glm::dot(d, d) < kWheelsSeenWithin * kWheelsSeenWithin) {
-      Spin(wheel_fl, spin);
-      Spin(wheel_rl, spin);
-      Spin(wheel_fr, -spin);
-      Spin(wheel_rr, -spin);
-      Spin(wheel_rl2, -spin);
-      Spin(wheel_rr2, -spin);
-    }
-  }
+  const engine::Object* p = player.get();
+  if (!p) return;
+  const Vec3 d = p->transform().position() - transform().position();
+  if (glm::dot(d, d) >= kWheelsSeenWithin * kWheelsSeenWithin) return;
+  Spin(wheel_fl, spin);
+  Spin(wheel_rl, spin);
+  Spin(wheel_fr, -spin);
+  Spin(wheel_rr, -spin);
+  Spin(wheel_rl2, -spin);
+  Spin(wheel_rr2, -spin);
   if (trailer) {
     Spin(trailer_wheel0, -spin);
     Spin(trailer_wheel1, -spin);
@@ -374,6 +392,7 @@ void AI_Car::NavigateTowardsWaypoint() {
   const Vec3 rel = self.InverseTransformPoint(target);
   const float d = Speed(rel);
   inputSteer = d > kAtWaypoint ? rel.x / d * kSteerGain : 0;
+  bearing_ = d > kAtWaypoint ? glm::degrees(std::atan2(rel.x, rel.z)) : 0;
 
   if (const SemaforPart* head = semafor.get()) {
     if (head->isOn) {
@@ -407,7 +426,8 @@ void AI_Car::NavigateTowardsWaypoint() {
     inputTorque = obstacle || obstacleL || obstacleR ? 0 : 1;
   }
 
-  if (d < kReached) NextWaypoint();
+  // Gliding steps may be long: a waypoint just passed close by counts as reached.
+  if (d < kReached || (gliding_ && rel.z < 0 && d < kPassedWithin)) NextWaypoint();
 }
 
 bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& flag) {
@@ -485,7 +505,11 @@ void AI_Car::LateUpdate() {
   if (DrivePause::on) return;
   // A gliding car is far from anyone's eyes: it looks ahead every few frames and brakes for
   // what it saw in between.
-  if (!gliding_ || ++frame_ % kGlideLookEvery == 0) {
+  const engine::Renderer* body_part = main_renderer.get();
+  const std::uint32_t every =
+      !gliding_ ? 1
+                : (body_part && body_part->isVisible() ? kGlideLookEvery : kUnseenGlideLookEvery);
+  if (++frame_ % every == 0) {
     CheckInFront();
   } else if (obstacle || obstacleL || obstacleR) {
     if (engine::RigidBody* body = body_.get()) {

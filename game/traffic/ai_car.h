@@ -93,8 +93,8 @@ class AI_Car : public engine::Component {
   // Far from the player's bus and from the special cars, nothing can touch a car: it leaves
   // the physics and glides along its path, moved by its own code with the same speed rules,
   // looking ahead every few frames. Back within reach it is a body again.
-  static constexpr float kBodyWithin = 55;   // metres: a body again when anyone is this near
-  static constexpr float kGlideBeyond = 70;  // metres: glides when everyone is this far
+  static constexpr float kBodyWithin = 35;   // metres: a body again when anyone is this near
+  static constexpr float kGlideBeyond = 45;  // metres: glides when everyone is this far
   bool gliding() const { return gliding_; }
 
   template <class F>
@@ -169,6 +169,10 @@ class AI_Car : public engine::Component {
   engine::Vec3 hitch_on_trailer_{0};  // the hitch in the trailer's own space
   engine::Vec3 hitch_on_car_{0};      // and in the tractor's
   std::uint32_t frame_ = 0;           // frames since the start, for looking ahead in turns
+  float glide_banked_ = 0;            // seconds of steps put off while out of sight
+  int glide_waited_ = 0;              // steps put off
+  float step_dt_ = 0.02f;             // seconds of the physics step being taken
+  float bearing_ = 0;                 // degrees from the heading to the waypoint, to the right
 };
 
 }  // namespace game
