@@ -2,8 +2,7 @@
 
 namespace engine::physics_detail {
 
-void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVector3& hi,
-                    int layer) {
+void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVector3& hi, int layer) {
   for (int k = 0; k < 3; ++k) {
     if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) {  // a body that flew off: unfindable
       Remove(a, slot);

@@ -111,8 +111,8 @@ struct BodyEntry {
   // grid, following its transform. The triggers it overlaps are worked out by the world
   // itself, again whenever it moved.
   bool detached = false;
-  bool overlapsStale = true;    // moved since the last test
-  bool overlapsUnknown = true;  // never tested where it is now: tested at the next step
+  bool overlapsStale = true;      // moved since the last test
+  bool overlapsUnknown = true;    // never tested where it is now: tested at the next step
   std::vector<PairKey> overlaps;  // (a solid of this body, a trigger), from the last test
 
   std::vector<ColliderEntry*> solids;  // compound children, by child index
@@ -139,7 +139,6 @@ struct JointEntry {
   bool reported = false;   // the missing-body warning was logged
   bool hadBody = false;    // was joined to a connected body (gone now if that is null)
 };
-
 
 class WorldImpl;
 
@@ -291,7 +290,7 @@ class WorldImpl {
   std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders_;
   std::unordered_map<const RigidBody*, std::unique_ptr<BodyEntry>> bodyByComponent_;
   std::vector<BodyEntry*> bodies_;
-  std::size_t detachedCount_ = 0;  // bodies out of the dynamics
+  std::size_t detachedCount_ = 0;            // bodies out of the dynamics
   std::vector<ColliderEntry*> placed_;       // colliders with their own collision object
   std::vector<ColliderEntry*> movedPlaced_;  // of those, the ones told of a change since
   std::unordered_map<const Joint*, std::unique_ptr<JointEntry>> joints_;

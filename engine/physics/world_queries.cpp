@@ -329,7 +329,8 @@ std::optional<RaycastHit> WorldImpl::SphereCast(const Vec3& origin, float radius
       if (a.kind != Actor::Kind::Body || !a.body || !a.body->detached || !cb.filter.Admits(&a))
         return;
       if (!BoxesOverlap(lo, hi, slot.lo, slot.hi)) return;
-      btCollisionWorld::objectQuerySingle(&sphere, from, to, a.object, a.object->getCollisionShape(),
+      btCollisionWorld::objectQuerySingle(&sphere, from, to, a.object,
+                                          a.object->getCollisionShape(),
                                           a.object->getWorldTransform(), cb, 0);
     });
   }

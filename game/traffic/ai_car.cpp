@@ -1,7 +1,7 @@
 #include "game/traffic/ai_car.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -198,8 +198,8 @@ void AI_Car::SetGliding(bool on) {
     if (tow) {
       const auto* hinge = object().GetComponent<engine::HingeJoint>();
       hitch_on_car_ = hinge ? hinge->anchor() : Vec3(0, 0, 0);
-      hitch_on_trailer_ = tow->transform().InverseTransformPoint(
-          transform().TransformPoint(hitch_on_car_));
+      hitch_on_trailer_ =
+          tow->transform().InverseTransformPoint(transform().TransformPoint(hitch_on_car_));
     }
   } else if (towBody && body) {
     towBody->SetVelocity(body->velocity());
@@ -216,7 +216,8 @@ float AI_Car::PathHeight(const Vec3& at) const {
     return i >= 0 && i < n ? (*waypoints)[static_cast<size_t>(i)].get() : nullptr;
   };
   const engine::Object* next = point(currentWaypoint);
-  const engine::Object* last = point(currentWaypoint > 0 ? currentWaypoint - 1 : (closed ? n - 1 : -1));
+  const engine::Object* last =
+      point(currentWaypoint > 0 ? currentWaypoint - 1 : (closed ? n - 1 : -1));
   if (!next && !last) return at.y;
   if (!next || !last) return (next ? next : last)->transform().position().y;
   const Vec3 a = last->transform().position(), b = next->transform().position();
@@ -283,7 +284,8 @@ void AI_Car::Brake() {
   inputTorque = 0;
   engine::RigidBody& body = *body_;
   const Vec3 v = body.velocity();
-  SetVelocityIfChanged(body, v, v + (Direction(v) * kRestSpeed - v) * Clamp01(kBrakeRate * step_dt_));
+  SetVelocityIfChanged(body, v,
+                       v + (Direction(v) * kRestSpeed - v) * Clamp01(kBrakeRate * step_dt_));
 }
 
 void AI_Car::StopFor() {
@@ -448,8 +450,11 @@ bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& fla
     else if (!ahead_)
       if (AI_Car* car = other.GetComponentInParent<AI_Car>(); car && car != this) ahead_ = car;
   }
+  // A car on its body that stands lets its flag go, and the next frame's ray brings it back;
+  // a gliding car looks only every few frames and would creep up in between: it keeps what
+  // it saw while it stands.
   if (!found || !moving) {
-    flag = false;
+    flag = found && gliding_;
     return false;
   }
   flag = true;

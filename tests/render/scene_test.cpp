@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/render/cull_group.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/view_math.h"
 #include "render_fixture.h"
@@ -196,6 +197,76 @@ TEST_F(HeadlessScene, OnWillRenderObjectRunsOncePerCameraThatSeesTheObject) {
 
 // Cull only, as a headless run renders: the same objects are seen and told so, static
 // members through their batches too, but nothing is drawn.
+// A group of parts (a car: body and wheels) out of view is culled as one; wholly in view it is
+// seen part by part as if each had been tested; across a layer's distance each part is tested;
+// and a part taken from under the group is tested on its own.
+TEST_F(HeadlessScene, ACullGroupCullsItsPartsTogetherAndSeesWhatEachWouldSee) {
+  Camera& cam = AddCamera(engine, {0, 0, 0});  // looks along +z, 60 degrees
+  std::vector<float> d(32, 0.0f);
+  d[11] = 60;
+  cam.SetLayerCullDistances(d);
+  Object& car = engine.CreateObject("Car");
+  car.transform().SetPosition({0, 0, 20});
+  auto part = [&](const char* name, const Vec3& at, int layer = 0) -> MeshRenderer& {
+    MeshRenderer& r = AddBox(engine, {0, 0, 0}, grey, false, layer);
+    r.object().SetName(name);
+    r.transform().SetParent(&car.transform());
+    r.transform().SetLocalPosition(at);
+    return r;
+  };
+  MeshRenderer& body = part("Body", {0, 0, 0});
+  MeshRenderer& wheel = part("Wheel", {1, 0, 1});
+  MeshRenderer& sign = part("Sign", {0, 1, 0}, 11);  // a layer cut at 60 m
+  MeshRenderer& lamp = part("Lamp", {-1, 0, 1});
+  lamp.object().SetActive(false);  // off now, a member all the same
+  CullGroup& group = car.AddComponent<CullGroup>();
+  EXPECT_EQ(group.memberCount(), 4u);
+  const Bounds box = group.worldBounds();
+  EXPECT_LE(box.min.x, 1 - 0.5f - group.margin + 1e-4f);
+  EXPECT_GE(box.max.z, 21 + 0.5f + group.margin - 1e-4f);
+
+  const auto seen = [&] {
+    return std::vector<bool>{body.isVisible(), wheel.isVisible(), sign.isVisible()};
+  };
+  Frame();
+  EXPECT_EQ(seen(), (std::vector<bool>{true, true, true}));
+  lamp.object().SetActive(true);
+  Frame();
+  EXPECT_TRUE(lamp.isVisible());
+
+  car.transform().SetPosition({0, 0, -20});  // behind the camera
+  Frame();
+  EXPECT_EQ(seen(), (std::vector<bool>{false, false, false}));
+
+  // Across the sign layer's distance each part is tested: the sign is seen while its own box
+  // reaches within 60 m, then not.
+  car.transform().SetPosition({0, 0, 59.6f});
+  Frame();
+  EXPECT_EQ(seen(), (std::vector<bool>{true, true, true}));
+  car.transform().SetPosition({0, 0, 60.8f});
+  Frame();
+  EXPECT_EQ(seen(), (std::vector<bool>{true, true, false}));
+
+  // Wholly in view beyond the sign's layer distance: the sign alone is cut.
+  car.transform().SetPosition({0, 0, 80});
+  Frame();
+  EXPECT_EQ(seen(), (std::vector<bool>{true, true, false}));
+
+  // A part moved out from under the group is tested on its own, where it is.
+  car.transform().SetPosition({0, 0, -20});
+  wheel.transform().SetParent(nullptr);
+  wheel.transform().SetPosition({0, 0, 10});
+  Frame();
+  EXPECT_FALSE(body.isVisible());
+  EXPECT_TRUE(wheel.isVisible());
+
+  // Disabled, the group culls nothing.
+  car.transform().SetPosition({0, 0, 20});
+  group.SetEnabled(false);
+  Frame();
+  EXPECT_TRUE(body.isVisible());
+}
+
 TEST(VisibilityOnly, SeesAndTellsAsADrawingRunDoesButDrawsNothing) {
   struct Probe : Component {
     int told = 0;

@@ -110,25 +110,35 @@ TEST_F(CarTest, DrivesAlongItsWaypointsAtAboutItsTargetSpeed) {
 // At a red head the car brakes until it stands and holds; in the step after the head turns
 // green it drives again and forgets the head. A head that is yellow when the car comes is
 // passed without slowing.
-TEST_F(CarTest, HoldsAtRedAndDrivesOffInTheStepTheHeadTurnsGreen) {
+// On its body near the bus the car drives off in the very step; gliding far from it, out of
+// sight, within the few steps it takes at once.
+class RedLight : public CarTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RedLight, HoldsAtRedAndDrivesOffInTheStepTheHeadTurnsGreen) {
+  const bool near = GetParam();
+  bus->transform().SetPosition(near ? Vec3(8, 0, 20) : Vec3(20, 0, -60));
   Object& zone = Zone(rig.engine, "Head", 30);
   auto& head = zone.AddComponent<game::SemaforPart>();
   head.SetRed();
   game::AI_Car& car = Start();
   rig.Run(12);
   ASSERT_EQ(car.semafor.get(), &head);
+  EXPECT_EQ(car.gliding(), !near);
   EXPECT_LT(Speed(car), 0.05f);
   EXPECT_LT(Z(car), 30);
   const float held = Z(car);
   rig.Run(5);
   EXPECT_NEAR(Z(car), held, 0.05f) << "the car crept on at red";
   head.SetGreen();
-  Step();
+  for (int i = 0; i < (near ? 1 : 3); ++i) Step();
   EXPECT_EQ(car.inputTorque, 1);
   EXPECT_EQ(car.semafor.get(), nullptr);
   rig.Run(3);
   EXPECT_GT(Z(car), held + 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(BodyOrGliding, RedLight, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "body" : "gliding"; });
 
 TEST_F(CarTest, PassesAHeadThatIsYellowAndForgetsIt) {
   Object& zone = Zone(rig.engine, "Head", 40);

@@ -31,8 +31,15 @@ TEST(BusMeetsTraffic, ACarThatHitsTheBusIsACrashOneThatSeesItStops) {
     const engine::Collider& hull = *car.object().GetComponent<engine::Collider>();
     EXPECT_EQ(hull.tag(), "Traffic");
     EXPECT_EQ(car.object().layer(), game::layers::kTraffic);
-    EXPECT_EQ(rig.main->xp_points, blind ? xp - 50 : xp);
-    EXPECT_EQ(rig.main->tot_mistakes, blind ? 1 : 0);
+    // A blind car pushes on along the bus: each new touch after the crash interval is a crash
+    // of its own, so how many depends on how it scrapes along.
+    if (blind) {
+      EXPECT_GE(rig.main->tot_mistakes, 1);
+      EXPECT_EQ(rig.main->xp_points, xp - 50 * rig.main->tot_mistakes);
+    } else {
+      EXPECT_EQ(rig.main->tot_mistakes, 0);
+      EXPECT_EQ(rig.main->xp_points, xp);
+    }
     EXPECT_EQ(car.avarii, blind);
     if (!blind) {
       EXPECT_TRUE(car.obstacle);
