@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -68,21 +69,37 @@ void PrintStages(const char* what, const DriveFigures& f) {
   std::printf(" (us/frame)\n");
 }
 
-// The same drive with and without traffic, one after the other in one run, in simulated
-// seconds per processor second; the best of three of each.
+// The same drive without and with traffic, one right after the other, five times in one run,
+// in simulated seconds per processor second. The machine's load drifts over a minute: each
+// pair is compared on its own, and the pair of the median ratio is the one reported.
 void BM_DemoDriveWithAndWithoutTraffic(benchmark::State& state) {
-  DriveFigures with, without;
+  constexpr int kPairs = 5;
+  struct Pair {
+    DriveFigures without, with;
+    double pct = 0;
+  };
+  std::vector<Pair> pairs;
   for (auto _ : state) {
-    for (int i = 0; i < 3; ++i) {
-      const DriveFigures a = DemoDrive(false), b = DemoDrive(true);
-      if (!a.finished || !b.finished) state.SkipWithError("a demo drive did not finish");
-      if (a.rate > without.rate) without = a;
-      if (b.rate > with.rate) with = b;
+    for (int i = 0; i < kPairs; ++i) {
+      Pair p{DemoDrive(false), DemoDrive(true)};
+      if (!p.without.finished || !p.with.finished)
+        state.SkipWithError("a demo drive did not finish");
+      p.pct = p.without.rate > 0 ? 100 * p.with.rate / p.without.rate : 0;
+      std::printf("pair %d: without %.1fx, with %.1fx: %.1f %%\n", i + 1, p.without.rate,
+                  p.with.rate, p.pct);
+      pairs.push_back(std::move(p));
     }
   }
+  if (pairs.empty()) return;
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.pct < b.pct; });
+  const Pair& median = pairs[pairs.size() / 2];
+  const DriveFigures& without = median.without;
+  const DriveFigures& with = median.with;
   state.counters["rate_without_x"] = without.rate;
   state.counters["rate_with_x"] = with.rate;
-  state.counters["with_over_without_pct"] = without.rate > 0 ? 100 * with.rate / without.rate : 0;
+  state.counters["with_over_without_pct"] = median.pct;
+  state.counters["lowest_pair_pct"] = pairs.front().pct;
+  state.counters["highest_pair_pct"] = pairs.back().pct;
   state.counters["game_s_without"] = without.game;
   state.counters["game_s_with"] = with.game;
   state.counters["cars_spawned"] = with.traffic.spawned;

@@ -94,6 +94,7 @@ std::vector<ContactPoint> Flipped(std::vector<ContactPoint> contacts) {
 
 void WorldImpl::DetectPairs(Engine& engine) {
   std::unordered_map<PairKey, Found, PairKeyHash> found;
+  found.reserve(triggerPairs_.size() + contactPairs_.size() + 16);  // no rehashing as it fills
   auto velocityAt = [](const ColliderEntry& e, const btVector3& p) {
     if (!e.body) return btVector3(0, 0, 0);
     const BodyEntry& b = *e.body;

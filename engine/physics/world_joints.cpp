@@ -21,6 +21,11 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 void WorldImpl::TryConnect(JointEntry& j) {
   if (j.constraint) return;
   Joint& joint = *j.joint;
+  // A connected body out of the dynamics holds no joint (looked at first: this is asked
+  // every step while it is out).
+  if (const RigidBody* other = joint.connectedBody_.get();
+      other && other->entry_ && other->entry_->detached)
+    return;
   BodyEntry* a = nullptr;
   for (const auto& comp : joint.object().components())
     if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->entry_) a = rb->entry_;

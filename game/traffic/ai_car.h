@@ -93,8 +93,8 @@ class AI_Car : public engine::Component {
   // Far from the player's bus and from the special cars, nothing can touch a car: it leaves
   // the physics and glides along its path, moved by its own code with the same speed rules,
   // looking ahead every few frames. Back within reach it is a body again.
-  static constexpr float kBodyWithin = 35;   // metres: a body again when anyone is this near
-  static constexpr float kGlideBeyond = 45;  // metres: glides when everyone is this far
+  static constexpr float kBodyWithin = 25;   // metres: a body again when anyone is this near
+  static constexpr float kGlideBeyond = 32;  // metres: glides when everyone is this far
   bool gliding() const { return gliding_; }
 
   template <class F>

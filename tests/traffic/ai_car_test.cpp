@@ -38,7 +38,7 @@ class CarTest : public ::testing::Test {
 
   void SetUp() override {
     path = &BuildContainer(rig.engine, Straight({0, 0, 0}, 40), false);
-    bus = &rig.Player({20, 0, -20});
+    bus = &rig.Player({12, 0, -8});  // near enough that a car starts on its body
     spawner = &rig.QuietSpawner(*path, *bus);
   }
 
