@@ -2,7 +2,8 @@
 
 namespace engine::physics_detail {
 
-void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVector3& hi, int layer) {
+void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVector3& hi, int layer,
+                    int list) {
   for (int k = 0; k < 3; ++k) {
     if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) {  // a body that flew off: unfindable
       Remove(a, slot);
@@ -12,7 +13,7 @@ void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVecto
   const int x0 = CellOf(lo.x()), z0 = CellOf(lo.z());
   const int x1 = CellOf(hi.x()), z1 = CellOf(hi.z());
   const bool large = x1 - x0 >= kLargeSpan || z1 - z0 >= kLargeSpan;
-  if (slot.inGrid && slot.large == large && slot.layer == layer &&
+  if (slot.inGrid && slot.large == large && slot.layer == layer && slot.list == list &&
       (large || (x0 == slot.x0 && z0 == slot.z0 && x1 == slot.x1 && z1 == slot.z1))) {
     slot.lo = lo;  // same cells: only the bounds change
     slot.hi = hi;
@@ -24,6 +25,7 @@ void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVecto
   slot.large = large;
   slot.inGrid = true;
   slot.layer = layer;
+  slot.list = list;
   ++count_;
   if (large) {
     large_.push_back({&a, &slot});
@@ -36,12 +38,9 @@ void QueryGrid::Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVecto
   for (int x = x0; x <= x1; ++x) {
     for (int z = z0; z <= z1; ++z) {
       GridCell& cell = cells_[Key(x, z)];
-      if (layer < 0) {
-        cell.bodies.push_back({&a, &slot});
-        continue;
-      }
-      cell.layered.push_back({&a, &slot});
-      if (cell.perLayer[layer & 31]++ == 0) cell.layers |= 1u << (layer & 31);
+      cell.lists[list].push_back({&a, &slot});
+      if (layer >= 0 && cell.perLayer[list][layer & 31]++ == 0)
+        cell.layers[list] |= 1u << (layer & 31);
     }
   }
   if (maxX_ < minX_) {
@@ -65,13 +64,13 @@ void QueryGrid::Remove(Actor& a, GridSlot& slot) {
       auto it = cells_.find(Key(x, z));
       if (it == cells_.end()) continue;
       GridCell& cell = it->second;
-      auto& v = slot.layer < 0 ? cell.bodies : cell.layered;
+      auto& v = cell.lists[slot.list];
       for (size_t i = 0; i < v.size(); ++i) {
         if (v[i].actor != &a) continue;
         v[i] = v.back();
         v.pop_back();
-        if (slot.layer >= 0 && --cell.perLayer[slot.layer & 31] == 0)
-          cell.layers &= ~(1u << (slot.layer & 31));
+        if (slot.layer >= 0 && --cell.perLayer[slot.list][slot.layer & 31] == 0)
+          cell.layers[slot.list] &= ~(1u << (slot.layer & 31));
         break;
       }
       if (cell.empty()) cells_.erase(it);

@@ -3,10 +3,10 @@
 // queries. A city is wide and flat: a short ray touches a handful of cells, where a bounding
 // volume tree of thousands of buildings and one huge ground box has to be walked deep.
 // Objects spanning very many cells (the ground, a terrain mesh) are kept in a short list
-// that every ray tests. Within a cell the objects of one known layer (a static collider, a
-// trigger) are kept apart from the bodies, whose colliders may sit on several layers, with
-// the union of their layers: a ray for moving things only (the cars' look ahead) passes the
-// whole static city of a cell with one test.
+// that every ray tests. Within a cell the bodies (whose colliders may sit on several layers),
+// the solid colliders of their own and the triggers are kept in three lists, the last two
+// with the union of their layers: a ray for moving things only (the cars' look ahead) passes
+// the whole static city of a cell with one test, and a look for triggers sees nothing else.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@ struct GridSlot {
   bool large = false;
   bool inGrid = false;
   int layer = -1;  // the one layer of the actor's collider; -1: a body, of any layers
+  int list = 0;    // QueryGrid::kBodies, kSolids or kTriggers
   mutable std::uint32_t stamp = 0;  // last query that visited it
 };
 
@@ -35,23 +36,30 @@ class QueryGrid {
   static constexpr float kCell = 16.0f;
   static constexpr int kLargeSpan = 24;  // cells along x or z beyond which an object is large
 
-  // Adds, moves or removes an actor's bounds; layer is its collider's, or -1 for a body.
-  void Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVector3& hi, int layer);
+  // The lists of a cell, as bits for the queries' `lists`.
+  static constexpr int kBodies = 0, kSolids = 1, kTriggers = 2;
+  static constexpr unsigned kAllLists = 7;
+  static constexpr unsigned Bit(int list) { return 1u << list; }
+
+  // Adds, moves or removes an actor's bounds; layer is its collider's (kSolids, kTriggers),
+  // or -1 for a body (kBodies).
+  void Put(Actor& a, GridSlot& slot, const btVector3& lo, const btVector3& hi, int layer, int list);
   void Remove(Actor& a, GridSlot& slot);
 
   // Calls visit(actor, slot) for every actor whose cells the segment from..to crosses, in
-  // the order of the cells along the segment, each once, leaving out actors of one layer
-  // outside `layers`. visit returns the fraction (0..1) of the nearest hit so far; cells that
-  // start beyond it are not visited.
+  // the order of the cells along the segment, each once, leaving out the lists not in
+  // `lists` and the colliders outside `layers`. visit returns the fraction (0..1) of the
+  // nearest hit so far; cells that start beyond it are not visited.
   template <class F>
   void VisitSegment(const btVector3& from, const btVector3& to, std::uint32_t layers,
-                    F&& visit) const;
+                    unsigned lists, F&& visit) const;
 
   // Calls visit(actor, slot) once for every actor in the cells the box lo..hi covers on
-  // x and z (and every large one), leaving out actors of one layer outside `layers`; the
-  // caller tests the bounds themselves.
+  // x and z (and every large one), leaving out what VisitSegment leaves out; the caller
+  // tests the bounds themselves.
   template <class F>
-  void VisitBox(const btVector3& lo, const btVector3& hi, std::uint32_t layers, F&& visit) const;
+  void VisitBox(const btVector3& lo, const btVector3& hi, std::uint32_t layers, unsigned lists,
+                F&& visit) const;
 
   std::size_t size() const { return count_; }
 
@@ -68,30 +76,30 @@ class QueryGrid {
     GridSlot* slot;
   };
   struct GridCell {
-    std::vector<SlotRef> bodies;  // of any layers
-    std::vector<SlotRef> layered;
-    std::uint32_t layers = 0;  // the union of the layered actors' layers
-    std::uint16_t perLayer[32] = {};
-    bool empty() const { return bodies.empty() && layered.empty(); }
+    std::vector<SlotRef> lists[3];
+    std::uint32_t layers[3] = {~0u, 0, 0};  // the union of each list's layers
+    std::uint16_t perLayer[3][32] = {};
+    bool empty() const { return lists[0].empty() && lists[1].empty() && lists[2].empty(); }
   };
+  static bool Wanted(const GridSlot& slot, std::uint32_t layers, unsigned lists) {
+    return (Bit(slot.list) & lists) != 0 &&
+           (slot.layer < 0 || ((1u << (slot.layer & 31)) & layers) != 0);
+  }
   const GridCell* Cell(int x, int z) const {
     auto it = cells_.find(Key(x, z));
     return it == cells_.end() ? nullptr : &it->second;
   }
   // Visits a cell's actors not yet seen in this query.
   template <class F>
-  static void VisitCell(const GridCell& cell, std::uint32_t layers, std::uint32_t stamp,
-                        F&& visit) {
-    for (const SlotRef& r : cell.bodies) {
-      if (r.slot->stamp == stamp) continue;
-      r.slot->stamp = stamp;
-      visit(*r.actor, *r.slot);
-    }
-    if ((cell.layers & layers) == 0) return;
-    for (const SlotRef& r : cell.layered) {
-      if (r.slot->stamp == stamp || ((1u << (r.slot->layer & 31)) & layers) == 0) continue;
-      r.slot->stamp = stamp;
-      visit(*r.actor, *r.slot);
+  static void VisitCell(const GridCell& cell, std::uint32_t layers, unsigned lists,
+                        std::uint32_t stamp, F&& visit) {
+    for (int l = 0; l < 3; ++l) {
+      if ((Bit(l) & lists) == 0 || (cell.layers[l] & layers) == 0) continue;
+      for (const SlotRef& r : cell.lists[l]) {
+        if (r.slot->stamp == stamp || !Wanted(*r.slot, layers, lists)) continue;
+        r.slot->stamp = stamp;
+        visit(*r.actor, *r.slot);
+      }
     }
   }
 
@@ -105,13 +113,12 @@ class QueryGrid {
 
 template <class F>
 void QueryGrid::VisitSegment(const btVector3& from, const btVector3& to, std::uint32_t layers,
-                             F&& visit) const {
+                             unsigned lists, F&& visit) const {
   const std::uint32_t stamp = ++stamp_;
   float best = 1;
   for (const SlotRef& r : large_) {
     r.slot->stamp = stamp;
-    if (r.slot->layer >= 0 && ((1u << (r.slot->layer & 31)) & layers) == 0) continue;
-    best = visit(*r.actor, *r.slot);
+    if (Wanted(*r.slot, layers, lists)) best = visit(*r.actor, *r.slot);
   }
   if (maxX_ < minX_) return;
   // Clip the segment to the occupied cells on x and z.
@@ -145,7 +152,7 @@ void QueryGrid::VisitSegment(const btVector3& from, const btVector3& to, std::ui
       std::abs(dz) > 1e-12f ? ((dz > 0 ? (cz + 1) * kCell : cz * kCell) - from.z()) / dz : inf;
   for (;;) {
     if (const GridCell* cell = Cell(cx, cz))
-      VisitCell(*cell, layers, stamp,
+      VisitCell(*cell, layers, lists, stamp,
                 [&](Actor& a, const GridSlot& slot) { best = visit(a, slot); });
     const float next = std::min(nextX, nextZ);
     if (next > t1 || next > best) return;
@@ -163,19 +170,18 @@ void QueryGrid::VisitSegment(const btVector3& from, const btVector3& to, std::ui
 
 template <class F>
 void QueryGrid::VisitBox(const btVector3& lo, const btVector3& hi, std::uint32_t layers,
-                         F&& visit) const {
+                         unsigned lists, F&& visit) const {
   const std::uint32_t stamp = ++stamp_;
   for (const SlotRef& r : large_) {
     r.slot->stamp = stamp;
-    if (r.slot->layer >= 0 && ((1u << (r.slot->layer & 31)) & layers) == 0) continue;
-    visit(*r.actor, *r.slot);
+    if (Wanted(*r.slot, layers, lists)) visit(*r.actor, *r.slot);
   }
   if (maxX_ < minX_) return;
   const int x0 = std::max(CellOf(lo.x()), minX_), x1 = std::min(CellOf(hi.x()), maxX_);
   const int z0 = std::max(CellOf(lo.z()), minZ_), z1 = std::min(CellOf(hi.z()), maxZ_);
   for (int x = x0; x <= x1; ++x) {
     for (int z = z0; z <= z1; ++z) {
-      if (const GridCell* cell = Cell(x, z)) VisitCell(*cell, layers, stamp, visit);
+      if (const GridCell* cell = Cell(x, z)) VisitCell(*cell, layers, lists, stamp, visit);
     }
   }
 }

@@ -85,6 +85,11 @@ void DeliverCollision(Engine& engine, const std::vector<Ref<Component>>& targets
 // one that stands (a trigger may come to it).
 constexpr std::int64_t kRecheckMoving = 3, kRecheckStanding = 10;
 
+// A solid collider of a body out of the dynamics, whose trigger pairs the body keeps itself.
+bool DetachedSolid(const ColliderEntry& e) {
+  return e.body && e.body->detached && !e.ownObject;
+}
+
 std::vector<ContactPoint> Flipped(std::vector<ContactPoint> contacts) {
   for (ContactPoint& p : contacts) p.normal = -p.normal;
   return contacts;
@@ -130,25 +135,6 @@ void WorldImpl::DetectPairs(Engine& engine) {
     }
   }
 
-  // Bodies out of the dynamics have no manifolds: the triggers they overlap, asked again
-  // when they moved and every few steps while they stand (for a trigger that came to them).
-  if (detachedCount_ > 0) {
-    for (BodyEntry* b : bodies_) {
-      if (!b->detached) continue;
-      // A box moving on does not skip a trigger it will be in for many steps: a few steps late
-      // is as good, and the bodies take turns.
-      const std::int64_t turn = steps_ + static_cast<std::int64_t>(b->index);
-      if (b->overlapsUnknown ||
-          (b->overlapsStale ? turn % kRecheckMoving == 0 : turn % kRecheckStanding == 0))
-        FindDetachedOverlaps(*b);
-      for (const PairKey& key : b->overlaps) {
-        Found& f = found[key];
-        f.trigger = true;
-        f.penetrating = true;
-      }
-    }
-  }
-
   std::vector<Event> events;
   auto makeEvent = [](Event::Type type, const PairKey& k, Ref<Object> bodyA, Ref<Object> bodyB) {
     Event e{type,
@@ -163,6 +149,11 @@ void WorldImpl::DetectPairs(Engine& engine) {
     return e;
   };
   for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
+    // The pairs of a body out of the dynamics change only when it is looked at again, below.
+    if (detachedCount_ > 0 && (DetachedSolid(*it->first.a) || DetachedSolid(*it->first.b))) {
+      ++it;
+      continue;
+    }
     auto f = found.find(it->first);
     if (f == found.end() || !f->second.trigger) {
       events.push_back(makeEvent(Event::Type::TriggerExit, it->first, it->second.bodyObjectA,
@@ -193,6 +184,40 @@ void WorldImpl::DetectPairs(Engine& engine) {
       events.push_back(std::move(e));
     }
   }
+  // Bodies out of the dynamics have no manifolds: the triggers they overlap are asked again
+  // when they moved and every few steps while they stand (for a trigger that came to them),
+  // and the pairs that ended and began since are told.
+  if (detachedCount_ > 0) {
+    for (BodyEntry* b : bodies_) {
+      if (!b->detached) continue;
+      // A box moving on does not skip a trigger it will be in for many steps: a few steps late
+      // is as good, and the bodies take turns.
+      const std::int64_t turn = steps_ + static_cast<std::int64_t>(b->index);
+      if (!b->overlapsUnknown &&
+          !(b->overlapsStale ? turn % kRecheckMoving == 0 : turn % kRecheckStanding == 0))
+        continue;
+      const std::vector<PairKey> before = std::move(b->overlaps);
+      FindDetachedOverlaps(*b);
+      const auto has = [](const std::vector<PairKey>& v, const PairKey& k) {
+        return std::find(v.begin(), v.end(), k) != v.end();
+      };
+      for (const PairKey& key : before) {
+        if (has(b->overlaps, key)) continue;
+        const auto it = triggerPairs_.find(key);
+        if (it == triggerPairs_.end()) continue;
+        events.push_back(makeEvent(Event::Type::TriggerExit, key, it->second.bodyObjectA,
+                                   it->second.bodyObjectB));
+        triggerPairs_.erase(it);
+      }
+      for (const PairKey& key : b->overlaps) {
+        TriggerPair pair{BodyObjectOf(*key.a), BodyObjectOf(*key.b)};
+        if (triggerPairs_.emplace(key, pair).second)
+          events.push_back(makeEvent(Event::Type::TriggerEnter, key, std::move(pair.bodyObjectA),
+                                     std::move(pair.bodyObjectB)));
+      }
+    }
+  }
+
   if (events.empty()) return;
   std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
     if (x.type != y.type) return x.type < y.type;

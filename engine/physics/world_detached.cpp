@@ -106,6 +106,11 @@ void WorldImpl::SetSimulated(BodyEntry& b, bool on) {
     DisconnectJointsOf(b);
     RemoveFromBullet(b);
     b.detached = true;
+    // The trigger pairs its solids are in now are its own from here on.
+    b.overlaps.clear();
+    for (const auto& [key, pair] : triggerPairs_)
+      if ((key.a->body == &b && !key.a->ownObject) || (key.b->body == &b && !key.b->ownObject))
+        b.overlaps.push_back(key);
     ++detachedCount_;
     TeleportBody(b);
     AddToBullet(b);  // into the grid
@@ -129,33 +134,37 @@ void WorldImpl::FindDetachedOverlaps(BodyEntry& b) {
   if (b.solids.empty()) return;
   btVector3 lo, hi;
   b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), lo, hi);
-  grid_.VisitBox(lo, hi, ~0u, [&](Actor& a, const GridSlot& slot) {
-    if (a.kind != Actor::Kind::Trigger || !a.collider || !a.object) return;
-    if (!BoxesOverlap(lo, hi, slot.lo, slot.hi) || !ActorsInteract(b.actor, a)) return;
-    // Boxes and spheres, what bodies and triggers are mostly made of, in closed form; anything
-    // else through Bullet's own test of the pair.
-    const btCollisionShape& trigger = *a.object->getCollisionShape();
-    const btTransform& tt = a.object->getWorldTransform();
-    const btCompoundShape& compound = *b.compound;
-    const btTransform& tb = b.body->getWorldTransform();
-    bool closedForm = Analytic(trigger);
-    for (int i = 0; closedForm && i < compound.getNumChildShapes(); ++i)
-      closedForm = Analytic(*compound.getChildShape(i));
-    std::vector<int> children;
-    if (closedForm) {
-      for (int i = 0; i < compound.getNumChildShapes(); ++i)
-        if (ShapesMeet(*compound.getChildShape(i), tb * compound.getChildTransform(i), trigger, tt))
-          children.push_back(i);
-    } else {
-      TouchingChildren touching(*b.body);
-      world_->contactPairTest(b.body.get(), a.object, touching);
-      children = std::move(touching.children);
-    }
-    for (const int child : children) {
-      ColliderEntry* solid = ResolveCollider(b.body.get(), child);
-      if (solid && solid != a.collider) b.overlaps.push_back(MakePair(solid, a.collider));
-    }
-  });
+  grid_.VisitBox(lo, hi, ~0u, QueryGrid::Bit(QueryGrid::kTriggers),
+                 [&](Actor& a, const GridSlot& slot) {
+                   if (a.kind != Actor::Kind::Trigger || !a.collider || !a.object) return;
+                   if (!BoxesOverlap(lo, hi, slot.lo, slot.hi) || !ActorsInteract(b.actor, a))
+                     return;
+                   // Boxes and spheres, what bodies and triggers are mostly made of, in closed
+                   // form; anything else through Bullet's own test of the pair.
+                   const btCollisionShape& trigger = *a.object->getCollisionShape();
+                   const btTransform& tt = a.object->getWorldTransform();
+                   const btCompoundShape& compound = *b.compound;
+                   const btTransform& tb = b.body->getWorldTransform();
+                   bool closedForm = Analytic(trigger);
+                   for (int i = 0; closedForm && i < compound.getNumChildShapes(); ++i)
+                     closedForm = Analytic(*compound.getChildShape(i));
+                   std::vector<int> children;
+                   if (closedForm) {
+                     for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                       if (ShapesMeet(*compound.getChildShape(i),
+                                      tb * compound.getChildTransform(i), trigger, tt))
+                         children.push_back(i);
+                   } else {
+                     TouchingChildren touching(*b.body);
+                     world_->contactPairTest(b.body.get(), a.object, touching);
+                     children = std::move(touching.children);
+                   }
+                   for (const int child : children) {
+                     ColliderEntry* solid = ResolveCollider(b.body.get(), child);
+                     if (solid && solid != a.collider)
+                       b.overlaps.push_back(MakePair(solid, a.collider));
+                   }
+                 });
 }
 
 }  // namespace engine::physics_detail

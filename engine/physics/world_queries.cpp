@@ -116,6 +116,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*> found;
 };
 
+constexpr unsigned kBodiesOnly = QueryGrid::Bit(QueryGrid::kBodies);
+
 bool BoxesOverlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
                   const btVector3& bhi) {
   return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
@@ -235,7 +237,9 @@ void WorldImpl::CastRay(const btVector3& from, const btVector3& to,
   const Filter& filter = *static_cast<const Filter*>(filterPtr);
   const btTransform fromT(btQuaternion::getIdentity(), from);
   const btTransform toT(btQuaternion::getIdentity(), to);
-  grid_.VisitSegment(from, to, filter.mask, [&](Actor& a, const GridSlot& slot) -> float {
+  const unsigned lists = QueryGrid::Bit(QueryGrid::kBodies) | QueryGrid::Bit(QueryGrid::kSolids) |
+                         (filter.triggers ? QueryGrid::Bit(QueryGrid::kTriggers) : 0u);
+  grid_.VisitSegment(from, to, filter.mask, lists, [&](Actor& a, const GridSlot& slot) -> float {
     if (!filter.Admits(&a) || !SegmentMeetsBox(from, to, slot.lo, slot.hi, cb.m_closestHitFraction))
       return cb.m_closestHitFraction;
     const btCollisionShape* shape = a.object->getCollisionShape();
@@ -325,7 +329,7 @@ std::optional<RaycastHit> WorldImpl::SphereCast(const Vec3& origin, float radius
     hi.setMax(to.getOrigin());
     lo -= btVector3(radius, radius, radius);
     hi += btVector3(radius, radius, radius);
-    grid_.VisitBox(lo, hi, 0, [&](Actor& a, const GridSlot& slot) {  // bodies only
+    grid_.VisitBox(lo, hi, ~0u, kBodiesOnly, [&](Actor& a, const GridSlot& slot) {
       if (a.kind != Actor::Kind::Body || !a.body || !a.body->detached || !cb.filter.Admits(&a))
         return;
       if (!BoxesOverlap(lo, hi, slot.lo, slot.hi)) return;
@@ -350,7 +354,7 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& centre, float radius
   if (detachedCount_ > 0) {
     const btVector3 r(radius, radius, radius);
     const btVector3 lo = ToBt(centre) - r, hi = ToBt(centre) + r;
-    grid_.VisitBox(lo, hi, 0, [&](Actor& a, const GridSlot& slot) {  // bodies only
+    grid_.VisitBox(lo, hi, ~0u, kBodiesOnly, [&](Actor& a, const GridSlot& slot) {
       if (a.kind != Actor::Kind::Body || !a.body || !a.body->detached || !cb.filter.Admits(&a))
         return;
       if (BoxesOverlap(lo, hi, slot.lo, slot.hi)) world_->contactPairTest(&probe, a.object, cb);

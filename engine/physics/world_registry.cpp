@@ -291,7 +291,10 @@ void WorldImpl::GridUpdate(Actor& a) {
   btVector3 lo, hi;
   a.object->getCollisionShape()->getAabb(a.object->getWorldTransform(), lo, hi);
   // An actor with its own collider is on that collider's one layer; a body's may be on many.
-  grid_.Put(a, a.grid, lo, hi, a.collider ? (a.collider->object->layer() & 31) : -1);
+  const int list = !a.collider                      ? QueryGrid::kBodies
+                   : a.kind == Actor::Kind::Trigger ? QueryGrid::kTriggers
+                                                    : QueryGrid::kSolids;
+  grid_.Put(a, a.grid, lo, hi, a.collider ? (a.collider->object->layer() & 31) : -1, list);
 }
 
 // ---- joints ---------------------------------------------------------------------------
