@@ -110,6 +110,33 @@ TEST_F(CarTest, DrivesAlongItsWaypointsAtAboutItsTargetSpeed) {
 // At a red head the car brakes until it stands and holds; in the step after the head turns
 // green it drives again and forgets the head. A head that is yellow when the car comes is
 // passed without slowing.
+// Beyond the bus's reach a car glides: out of the physics, up a 5 % grade at the path's height,
+// as fast as a car on its wheels cruises; when the bus comes near it is a body again and goes
+// on at the speed it glided at.
+TEST_F(CarTest, AGlidingCarKeepsToItsPathAndSpeedAndIsABodyAgainNearTheBus) {
+  std::vector<Vec3> climb = Straight({40, 0, 0}, 40);
+  for (Vec3& p : climb) p.y = 0.05f * p.z;
+  Object& hill = BuildContainer(rig.engine, climb, false);
+  game::AI_Traffic& s = rig.QuietSpawner(hill, *bus);
+  bus->transform().SetPosition({100, 0, 60});  // beyond 32 m, within 120 m all the way
+  game::AI_Car& car = rig.StartCar(s, 0);
+  EXPECT_TRUE(car.gliding());
+  EXPECT_FALSE(Body(car).isSimulated());
+  rig.Run(10);
+  ASSERT_TRUE(car.go);
+  EXPECT_TRUE(car.gliding());
+  const Vec3 at = car.transform().position();
+  EXPECT_NEAR(at.x, 40, 0.2f);
+  EXPECT_NEAR(at.y, 0.05f * at.z, 0.15f) << "off the path's height";
+  const float glided = Speed(car);
+  EXPECT_NEAR(glided, 9.8f, 0.5f);
+  bus->transform().SetPosition(at + Vec3(-10, 0, 0));
+  Step();
+  EXPECT_FALSE(car.gliding());
+  EXPECT_TRUE(Body(car).isSimulated());
+  EXPECT_NEAR(Speed(car), glided, 1.0f);
+}
+
 // On its body near the bus the car drives off in the very step; gliding far from it, out of
 // sight, within the few steps it takes at once.
 class RedLight : public CarTest, public ::testing::WithParamInterface<bool> {};

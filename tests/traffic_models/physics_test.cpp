@@ -1,7 +1,7 @@
 // The traffic cars in the physics world: each rests level on its wheels and stays upright
 // and on its heading when knocked, its forward rays see the car ahead and never the car itself, and
 // the lorry's trailer, once let go as the car does at its start, follows the tractor round a corner
-// on its hinge.
+// on its hinge, and hangs on its hitch as well while the lorry glides far from the bus.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +9,10 @@
 #include "content/traffic/traffic_catalog.h"
 #include "engine/assets/asset_database.h"
 #include "engine/core/engine.h"
+#include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
 #include "game/traffic/ai_car.h"
+#include "game/traffic/ai_traffic.h"
 #include "traffic_tree.h"
 
 namespace {
@@ -153,6 +155,68 @@ TEST_F(TrafficPhysics, TheTrailerFollowsTheTractorRoundACorner) {
   EXPECT_NEAR(trailer.transform().position().y, 0, 0.05f);
   EXPECT_GT(trailer.transform().up().y, 0.999f);
   EXPECT_GT(glm::length(Body(trailer).velocity()), 6.0f);
+}
+
+// Far from the bus the lorry glides out of the physics with its trailer: the trailer hangs on
+// the hitch and swings in behind round a corner, and both are bodies on the hinge again when
+// the bus comes near.
+TEST_F(TrafficPhysics, AGlidingLorryTowsItsTrailerAndHitchesItAgainNearTheBus) {
+  int lorry = -1;
+  for (const auto& spec : content::traffic::Cars())
+    if (spec.kind == content::traffic::CarKind::Lorry) lorry = spec.number;
+  ASSERT_GE(lorry, 0);
+  Object* car = kbtest::LoadCar(engine, lorry);
+  ASSERT_TRUE(car);
+  Run(0.5);
+  // A path 60 m on, then a right-angle turn to the right and 60 m more.
+  std::vector<engine::Ref<Object>> path;
+  for (int i = 1; i <= 10; ++i) path.emplace_back(&engine.CreateObject("W"));
+  for (int i = 0; i < 10; ++i) {
+    const float k = static_cast<float>(i < 5 ? i + 1 : 5);
+    const float side = static_cast<float>(i < 5 ? 0 : i - 4);
+    path[static_cast<size_t>(i)]->transform().SetPosition({side * 12, 0, k * 12});
+  }
+  Object& bus = engine.CreateObject("Bus");
+  bus.transform().SetPosition({60, 0, -40});  // out of reach, within 120 m all the way
+  auto& spawner = engine.CreateObject("Spawner").AddComponent<game::AI_Traffic>();
+  game::AI_Car& ai = *car->GetComponent<game::AI_Car>();
+  ai.Initiate(spawner, false, path, 0, bus, false, false);
+  Object& trailer = *ai.trailer;
+  const auto* hinge = car->GetComponent<engine::HingeJoint>();
+  ASSERT_TRUE(hinge);
+  EXPECT_TRUE(ai.gliding());
+  EXPECT_FALSE(Body(*car).isSimulated());
+  EXPECT_FALSE(Body(trailer).isSimulated());
+  EXPECT_FALSE(hinge->connected());
+  const Vec3 hitch = hinge->anchor();
+  const Vec3 onTrailer =
+      trailer.transform().InverseTransformPoint(car->transform().TransformPoint(hitch));
+  auto gap = [&] {
+    return glm::distance(car->transform().TransformPoint(hitch),
+                         trailer.transform().TransformPoint(onTrailer));
+  };
+  float largestBend = 0;
+  for (double t = 0; t < 14 && ai.currentWaypoint < 9; t += kStep) {
+    engine.Tick(kStep);
+    ASSERT_LT(gap(), 0.01f) << "the coupling came apart at " << t << " s";
+    float bend = std::fabs(Yaw(*car) - Yaw(trailer));
+    if (bend > 180) bend = 360 - bend;
+    largestBend = std::max(largestBend, bend);
+  }
+  EXPECT_GE(ai.currentWaypoint, 7) << "the lorry did not get round the corner";
+  EXPECT_GT(largestBend, 10.0f) << "the trailer did not swing in behind";
+  EXPECT_GT(car->transform().position().x, 20);
+
+  // The bus comes near: both are bodies again, hitched, and go on together.
+  bus.transform().SetPosition(car->transform().position() + Vec3(-8, 0, 0));
+  engine.Tick(kStep);
+  EXPECT_FALSE(ai.gliding());
+  EXPECT_TRUE(Body(*car).isSimulated());
+  EXPECT_TRUE(Body(trailer).isSimulated());
+  EXPECT_TRUE(hinge->connected());
+  Run(1);
+  EXPECT_LT(gap(), 0.2f);
+  EXPECT_GT(trailer.transform().up().y, 0.99f);
 }
 
 }  // namespace
