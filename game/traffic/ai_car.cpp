@@ -165,17 +165,23 @@ void AI_Car::Initiate(AI_Traffic& m_trafficScript, bool m_closed,
   blocked_by_player_ = false;
   last_away_ = glm::length(m_player.transform().position() - still_at_);
   go = true;
-  // Placed far out, as most are, a car never enters the physics until someone comes near.
+  // Placed far out, as most are, a car never enters the physics until someone comes near. It
+  // glides on the road itself, not at the height it was placed at to fall onto it.
   SetGliding(!Near(kBodyWithin));
+  if (gliding_) glide_lift_ = 0;
 }
 
 bool AI_Car::Near(float metres) const {
+  // A lorry is as near as its trailer, which reaches a dozen metres behind it.
   const Vec3 here = transform().position();
+  const engine::Object* tow = trailer.get();
+  const Vec3 back = tow ? tow->transform().position() : here;
   const float r2 = metres * metres;
   const auto within = [&](const engine::Object* o) {
     if (!o) return false;
-    const Vec3 d = o->transform().position() - here;
-    return glm::dot(d, d) < r2;
+    const Vec3 p = o->transform().position();
+    const Vec3 d = p - here, e = p - back;
+    return glm::dot(d, d) < r2 || glm::dot(e, e) < r2;
   };
   if (within(player.get())) return true;
   if (const AI_Traffic* s = trafficScript.get())

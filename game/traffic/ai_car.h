@@ -1,8 +1,8 @@
 #pragma once
 // A car of the city's traffic. A spawner (AI_Traffic) takes it from the "Traffic" pool and
 // starts it on a waypoint of its container; from then on it drives itself along the
-// waypoints as a plain rigid body whose velocity it sets in every physics step and which it
-// turns by rotating its own transform. It steers towards the next waypoint, slows in curves,
+// waypoints: near the bus as a plain rigid body whose velocity it sets in every physics step
+// and which it turns by rotating its own transform, far from it gliding out of the physics. It steers towards the next waypoint, slows in curves,
 // stops for red lights, closed railway crossings, pedestrian crossings and occupied lanes,
 // brakes for what its three forward rays see, shows brake lights, indicators and hazards,
 // takes a random body colour, and goes back to the pool when it is far from the player and out
