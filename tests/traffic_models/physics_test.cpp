@@ -39,6 +39,16 @@ class TrafficPhysics : public ::testing::Test {
   }
 
   static engine::RigidBody& Body(Object& o) { return *o.GetComponent<engine::RigidBody>(); }
+  // The lorry with its trailer, settled on its wheels; null if the catalogue has none.
+  Object* LoadLorry() {
+    for (const auto& spec : content::traffic::Cars()) {
+      if (spec.kind != content::traffic::CarKind::Lorry) continue;
+      Object* car = kbtest::LoadCar(engine, spec.number);
+      Run(0.5);
+      return car;
+    }
+    return nullptr;
+  }
   static float Yaw(const Object& o) {
     const Vec3 f = o.transform().forward();
     return glm::degrees(std::atan2(f.x, f.z));
@@ -114,13 +124,8 @@ TEST_F(TrafficPhysics, TheRaysSeeTheCarAheadAndNeverTheirOwnCar) {
 }
 
 TEST_F(TrafficPhysics, TheTrailerFollowsTheTractorRoundACorner) {
-  int lorry = -1;
-  for (const auto& spec : content::traffic::Cars())
-    if (spec.kind == content::traffic::CarKind::Lorry) lorry = spec.number;
-  ASSERT_GE(lorry, 0);
-  Object* car = kbtest::LoadCar(engine, lorry);
+  Object* car = LoadLorry();
   ASSERT_TRUE(car);
-  Run(0.5);
   Object& trailer = *car->GetComponent<game::AI_Car>()->trailer;
   // At its start the car lets the trailer go: from then on it moves as a body of its own.
   trailer.transform().SetParent(nullptr);
@@ -161,13 +166,8 @@ TEST_F(TrafficPhysics, TheTrailerFollowsTheTractorRoundACorner) {
 // the hitch and swings in behind round a corner, and both are bodies on the hinge again when
 // the bus comes near.
 TEST_F(TrafficPhysics, AGlidingLorryTowsItsTrailerAndHitchesItAgainNearTheBus) {
-  int lorry = -1;
-  for (const auto& spec : content::traffic::Cars())
-    if (spec.kind == content::traffic::CarKind::Lorry) lorry = spec.number;
-  ASSERT_GE(lorry, 0);
-  Object* car = kbtest::LoadCar(engine, lorry);
+  Object* car = LoadLorry();
   ASSERT_TRUE(car);
-  Run(0.5);
   // A path 60 m on, then a right-angle turn to the right and 60 m more.
   std::vector<engine::Ref<Object>> path;
   for (int i = 1; i <= 10; ++i) path.emplace_back(&engine.CreateObject("W"));
