@@ -29,6 +29,12 @@ struct GridSlot {
   int layer = -1;  // the one layer of the actor's collider; -1: a body, of any layers
   int list = 0;    // QueryGrid::kBodies, kSolids or kTriggers
   mutable std::uint32_t stamp = 0;  // last query that visited it
+
+  // Whether its bounds meet the box lo..hi (touching counts).
+  bool Meets(const btVector3& boxLo, const btVector3& boxHi) const {
+    return lo.x() <= boxHi.x() && boxLo.x() <= hi.x() && lo.y() <= boxHi.y() &&
+           boxLo.y() <= hi.y() && lo.z() <= boxHi.z() && boxLo.z() <= hi.z();
+  }
 };
 
 class QueryGrid {

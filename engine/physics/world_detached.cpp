@@ -12,12 +12,6 @@
 namespace engine::physics_detail {
 namespace {
 
-bool BoxesOverlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
-                  const btVector3& bhi) {
-  return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
-         alo.z() <= bhi.z() && blo.z() <= ahi.z();
-}
-
 // The children of a body's compound that penetrate the other object.
 struct TouchingChildren : btCollisionWorld::ContactResultCallback {
   explicit TouchingChildren(const btCollisionObject& b) : body(b) {}
@@ -136,9 +130,7 @@ void WorldImpl::FindDetachedOverlaps(BodyEntry& b) {
   b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), lo, hi);
   grid_.VisitBox(lo, hi, ~0u, QueryGrid::Bit(QueryGrid::kTriggers),
                  [&](Actor& a, const GridSlot& slot) {
-                   if (a.kind != Actor::Kind::Trigger || !a.collider || !a.object) return;
-                   if (!BoxesOverlap(lo, hi, slot.lo, slot.hi) || !ActorsInteract(b.actor, a))
-                     return;
+                   if (!a.collider || !slot.Meets(lo, hi) || !ActorsInteract(b.actor, a)) return;
                    // Boxes and spheres, what bodies and triggers are mostly made of, in closed
                    // form; anything else through Bullet's own test of the pair.
                    const btCollisionShape& trigger = *a.object->getCollisionShape();

@@ -44,7 +44,7 @@ void WorldImpl::TryConnect(JointEntry& j) {
   }
 
   // A body out of the dynamics holds no joint; it is made again when the body is back.
-  if (a->detached || (b && b->detached)) return;
+  if (a->detached) return;
 
   const btTransform ta = a->body->getWorldTransform();
   const btTransform tb = b ? b->body->getWorldTransform() : btTransform::getIdentity();

@@ -118,12 +118,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 constexpr unsigned kBodiesOnly = QueryGrid::Bit(QueryGrid::kBodies);
 
-bool BoxesOverlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
-                  const btVector3& bhi) {
-  return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
-         alo.z() <= bhi.z() && blo.z() <= ahi.z();
-}
-
 // Whether the segment from + t (to - from), t in [0, limit], meets the box.
 bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo,
                      const btVector3& hi, btScalar limit) {
@@ -330,9 +324,7 @@ std::optional<RaycastHit> WorldImpl::SphereCast(const Vec3& origin, float radius
     lo -= btVector3(radius, radius, radius);
     hi += btVector3(radius, radius, radius);
     grid_.VisitBox(lo, hi, ~0u, kBodiesOnly, [&](Actor& a, const GridSlot& slot) {
-      if (a.kind != Actor::Kind::Body || !a.body || !a.body->detached || !cb.filter.Admits(&a))
-        return;
-      if (!BoxesOverlap(lo, hi, slot.lo, slot.hi)) return;
+      if (!a.body || !a.body->detached || !slot.Meets(lo, hi) || !cb.filter.Admits(&a)) return;
       btCollisionWorld::objectQuerySingle(&sphere, from, to, a.object,
                                           a.object->getCollisionShape(),
                                           a.object->getWorldTransform(), cb, 0);
@@ -355,9 +347,8 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& centre, float radius
     const btVector3 r(radius, radius, radius);
     const btVector3 lo = ToBt(centre) - r, hi = ToBt(centre) + r;
     grid_.VisitBox(lo, hi, ~0u, kBodiesOnly, [&](Actor& a, const GridSlot& slot) {
-      if (a.kind != Actor::Kind::Body || !a.body || !a.body->detached || !cb.filter.Admits(&a))
-        return;
-      if (BoxesOverlap(lo, hi, slot.lo, slot.hi)) world_->contactPairTest(&probe, a.object, cb);
+      if (!a.body || !a.body->detached || !slot.Meets(lo, hi) || !cb.filter.Admits(&a)) return;
+      world_->contactPairTest(&probe, a.object, cb);
     });
   }
   if (firstOnly && cb.found.size() > 1) cb.found.erase(cb.found.begin() + 1, cb.found.end());

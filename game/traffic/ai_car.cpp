@@ -464,10 +464,16 @@ bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& fla
     return false;
   }
   flag = true;
-  engine::RigidBody& body = *body_;
-  const Vec3 v = body.velocity();
-  SetVelocityIfChanged(body, v, v * (1 - Clamp01(kRayBrakeRate * engine::Time::deltaTime())));
+  RayBrake();
   return true;
+}
+
+void AI_Car::RayBrake() {
+  engine::RigidBody* body = body_.get();
+  if (!body) return;
+  const Vec3 v = body->velocity();
+  if (Speed(v) > 0)
+    SetVelocityIfChanged(*body, v, v * (1 - Clamp01(kRayBrakeRate * engine::Time::deltaTime())));
 }
 
 void AI_Car::CheckInFront() {
@@ -523,12 +529,7 @@ void AI_Car::LateUpdate() {
   if (++frame_ % every == 0) {
     CheckInFront();
   } else if (obstacle || obstacleL || obstacleR) {
-    if (engine::RigidBody* body = body_.get()) {
-      const Vec3 v = body->velocity();
-      if (Speed(v) > 0)
-        SetVelocityIfChanged(*body, v,
-                             v * (1 - Clamp01(kRayBrakeRate * engine::Time::deltaTime())));
-    }
+    RayBrake();
   }
   const engine::Object* p = player.get();
   if (!p) return;

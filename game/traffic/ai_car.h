@@ -2,11 +2,11 @@
 // A car of the city's traffic. A spawner (AI_Traffic) takes it from the "Traffic" pool and
 // starts it on a waypoint of its container; from then on it drives itself along the
 // waypoints: near the bus as a plain rigid body whose velocity it sets in every physics step
-// and which it turns by rotating its own transform, far from it gliding out of the physics. It steers towards the next waypoint, slows in curves,
-// stops for red lights, closed railway crossings, pedestrian crossings and occupied lanes,
-// brakes for what its three forward rays see, shows brake lights, indicators and hazards,
-// takes a random body colour, and goes back to the pool when it is far from the player and out
-// of sight, or at the end of an open path.
+// and which it turns by rotating its own transform, far from it gliding out of the physics. It
+// steers towards the next waypoint, slows in curves, stops for red lights, closed railway
+// crossings, pedestrian crossings and occupied lanes, brakes for what its three forward rays see,
+// shows brake lights, indicators and hazards, takes a random body colour, and goes back to the pool
+// when it is far from the player and out of sight, or at the end of an open path.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -147,6 +147,8 @@ class AI_Car : public engine::Component {
   void TowTrailer();
   // One forward ray: sets its flag and brakes when it hits while the car moves.
   bool Ray(const engine::Ref<engine::Object>& from, bool moving, bool& flag);
+  // What a ray that sees something ahead takes off the speed in a frame.
+  void RayBrake();
   // Held by a red head, a closed crossing, an active pedestrian blocker or an occupied lane.
   bool WaitingForSignal() const;
   // Standing in a queue of cars whose head waits for such a signal.
