@@ -8,6 +8,19 @@
 
 namespace engine {
 
+namespace {
+
+// a * b for matrices whose last rows are (0, 0, 0, 1).
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+  Mat4 m;
+  for (int c = 0; c < 3; ++c)
+    m[c] = Vec4(Vec3(a[0]) * b[c].x + Vec3(a[1]) * b[c].y + Vec3(a[2]) * b[c].z, 0.0f);
+  m[3] = Vec4(Vec3(a[0]) * b[3].x + Vec3(a[1]) * b[3].y + Vec3(a[2]) * b[3].z + Vec3(a[3]), 1.0f);
+  return m;
+}
+
+}  // namespace
+
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[static_cast<size_t>(index)];
@@ -124,9 +137,15 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 const Mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    // Translation * rotation * scale, written out: the rotation's columns scaled, the
+    // position in the last column. Both this and the parent's matrix are affine, so their
+    // product needs neither's last row.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
+    world_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), local) : local;
     dirty_ = false;
   }
   return world_;

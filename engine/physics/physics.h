@@ -45,6 +45,9 @@ std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius,
                                      QueryTriggers triggers = QueryTriggers::UseGlobal);
 bool CheckSphere(const Vec3& centre, float radius, LayerMask layerMask = kAllLayers,
                  QueryTriggers triggers = QueryTriggers::UseGlobal);
+bool CheckSphere(const Vec3& centre, float radius, std::string_view tag,
+                 LayerMask layerMask = kAllLayers,
+                 QueryTriggers triggers = QueryTriggers::UseGlobal);
 void SyncTransforms();
 
 }  // namespace engine::Physics

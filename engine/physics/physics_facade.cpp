@@ -84,6 +84,12 @@ bool CheckSphere(const Vec3& centre, float radius, LayerMask layerMask, QueryTri
   return w && w->CheckSphere(centre, radius, layerMask, triggers);
 }
 
+bool CheckSphere(const Vec3& centre, float radius, std::string_view tag, LayerMask layerMask,
+                 QueryTriggers triggers) {
+  const PhysicsWorld* w = Existing();
+  return w && w->CheckSphere(centre, radius, tag, layerMask, triggers);
+}
+
 void SyncTransforms() {
   if (PhysicsWorld* w = Running().GetModule<PhysicsWorld>()) w->SyncTransforms();
 }

@@ -168,6 +168,16 @@ bool PhysicsWorld::CheckSphere(const Vec3& centre, float radius, LayerMask layer
               .empty();
 }
 
+bool PhysicsWorld::AnyBoundsInBox(const Vec3& lo, const Vec3& hi, LayerMask layerMask,
+                                  QueryTriggers triggers, const RigidBody* ignore) const {
+  return impl_->AnyBoundsInBox(lo, hi, layerMask, HitTriggers(*impl_, triggers), ignore);
+}
+
+bool PhysicsWorld::CheckSphere(const Vec3& centre, float radius, std::string_view tag,
+                               LayerMask layerMask, QueryTriggers triggers) const {
+  return impl_->AnyTaggedInSphere(centre, radius, tag, layerMask, HitTriggers(*impl_, triggers));
+}
+
 void PhysicsWorld::SyncTransforms() {
   impl_->SyncTransforms();
 }

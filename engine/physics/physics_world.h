@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -106,6 +107,18 @@ class PhysicsWorld : public EngineModule {
                                        QueryTriggers triggers = QueryTriggers::UseGlobal) const;
   bool CheckSphere(const Vec3& centre, float radius, LayerMask layerMask = kAllLayers,
                    QueryTriggers triggers = QueryTriggers::UseGlobal) const;
+  // Whether a collider whose object has this tag touches or is inside the sphere. Only
+  // such colliders are tested shape against shape: asking for one kind of object among a
+  // city's buildings and roads costs a look at the bounds nearby.
+  bool CheckSphere(const Vec3& centre, float radius, std::string_view tag,
+                   LayerMask layerMask = kAllLayers,
+                   QueryTriggers triggers = QueryTriggers::UseGlobal) const;
+  // Whether the bounds of some collider (not one of `ignore`'s) meet the box lo..hi. When
+  // none does, no ray, sweep or overlap inside the box can find anything: a cheap first
+  // look before several short rays into one place.
+  bool AnyBoundsInBox(const Vec3& lo, const Vec3& hi, LayerMask layerMask = kAllLayers,
+                      QueryTriggers triggers = QueryTriggers::UseGlobal,
+                      const RigidBody* ignore = nullptr) const;
   // Places colliders and kinematic bodies whose transforms moved since the last step, so
   // that a query right after moving them sees the new poses.
   void SyncTransforms();

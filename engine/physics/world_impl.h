@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -215,6 +216,12 @@ class WorldImpl {
                                        float maxDistance, LayerMask mask, bool hitTriggers) const;
   std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, LayerMask mask,
                                        bool hitTriggers, bool firstOnly) const;
+  // Whether a collider of an object tagged `tag` overlaps the sphere: through the ray grid,
+  // testing only the actors that hold such a collider.
+  bool AnyTaggedInSphere(const Vec3& centre, float radius, std::string_view tag, LayerMask mask,
+                         bool hitTriggers) const;
+  bool AnyBoundsInBox(const Vec3& lo, const Vec3& hi, LayerMask mask, bool hitTriggers,
+                      const RigidBody* ignore) const;
   // Runs a ray through the grid into a Bullet ray callback; filter is the query's own.
   void CastRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
                const void* filter) const;

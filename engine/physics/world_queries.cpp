@@ -17,6 +17,7 @@ constexpr float kLongestRay = 100000.0f;
 struct Filter {
   LayerMask mask;
   bool triggers;
+  std::string_view tag = {};  // empty: any
   bool Admits(const Actor* a) const {
     if (!a) return false;
     if (!triggers && a->kind == Actor::Kind::Trigger) return false;
@@ -24,7 +25,15 @@ struct Filter {
     return !a->collider || Admits(*a->collider);
   }
   bool Admits(const ColliderEntry& e) const {
-    return (LayerBit(e.object->layer()) & mask) != 0 && (triggers || !e.collider->isTrigger());
+    return (LayerBit(e.object->layer()) & mask) != 0 && (triggers || !e.collider->isTrigger()) &&
+           (tag.empty() || e.object->CompareTag(tag));
+  }
+  // Whether the actor holds a collider this filter admits: its own, or a part of its body.
+  bool Holds(const Actor& a) const {
+    if (a.collider) return Admits(*a.collider);
+    if (!a.body) return false;
+    return std::any_of(a.body->solids.begin(), a.body->solids.end(),
+                       [&](const ColliderEntry* e) { return e && Admits(*e); });
   }
 };
 
@@ -353,6 +362,44 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& centre, float radius
   }
   if (firstOnly && cb.found.size() > 1) cb.found.erase(cb.found.begin() + 1, cb.found.end());
   return std::move(cb.found);
+}
+
+bool WorldImpl::AnyBoundsInBox(const Vec3& lo, const Vec3& hi, LayerMask mask, bool hitTriggers,
+                               const RigidBody* ignore) const {
+  const Filter filter{mask, hitTriggers};
+  const btVector3 boxLo = ToBt(glm::min(lo, hi)), boxHi = ToBt(glm::max(lo, hi));
+  const unsigned lists =
+      hitTriggers ? QueryGrid::kAllLists
+                  : QueryGrid::Bit(QueryGrid::kBodies) | QueryGrid::Bit(QueryGrid::kSolids);
+  bool any = false;
+  grid_.VisitBox(boxLo, boxHi, mask, lists, [&](Actor& a, const GridSlot& slot) {
+    if (any || !slot.Meets(boxLo, boxHi) || !filter.Admits(&a) || !filter.Holds(a)) return;
+    if (ignore && a.body && a.body->rb == ignore && a.kind == Actor::Kind::Body) return;
+    any = true;
+  });
+  return any;
+}
+
+bool WorldImpl::AnyTaggedInSphere(const Vec3& centre, float radius, std::string_view tag,
+                                  LayerMask mask, bool hitTriggers) const {
+  if (!(radius > 0)) return false;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  OverlapCallback cb(*this, {mask, hitTriggers, tag}, probe);
+  // The grid holds every collision object, in the dynamics or not, with Bullet's bounds.
+  const btVector3 r(radius, radius, radius);
+  const btVector3 lo = ToBt(centre) - r, hi = ToBt(centre) + r;
+  const unsigned lists =
+      hitTriggers ? QueryGrid::kAllLists
+                  : QueryGrid::Bit(QueryGrid::kBodies) | QueryGrid::Bit(QueryGrid::kSolids);
+  grid_.VisitBox(lo, hi, mask, lists, [&](Actor& a, const GridSlot& slot) {
+    if (!cb.found.empty() || !slot.Meets(lo, hi) || !cb.filter.Admits(&a) || !cb.filter.Holds(a))
+      return;
+    world_->contactPairTest(&probe, a.object, cb);
+  });
+  return !cb.found.empty();
 }
 
 }  // namespace engine::physics_detail

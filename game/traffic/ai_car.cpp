@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -481,10 +482,33 @@ void AI_Car::CheckInFront() {
   const bool moving = body && Speed(body->velocity()) > 0;
   blocked_by_player_ = false;
   ahead_ = nullptr;
+  // Most looks find the road ahead empty: when no bounds meet the box round the three rays,
+  // none of them is cast.
+  if (!world_ || !SomethingToSee()) {
+    obstacle = obstacleL = obstacleR = false;
+    StopLights(false);
+    return;
+  }
   Ray(ray_F, moving, obstacle);
   Ray(ray_FL, moving, obstacleL);
   Ray(ray_FR, moving, obstacleR);
   StopLights(obstacle || obstacleL || obstacleR);
+}
+
+bool AI_Car::SomethingToSee() const {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  bool any = false;
+  for (const engine::Ref<engine::Object>* from : {&ray_F, &ray_FL, &ray_FR}) {
+    const engine::Object* o = from->get();
+    if (!o) continue;
+    const engine::Transform& t = o->transform();
+    const Vec3 a = t.position(), b = a + t.forward() * kRayLength;
+    lo = glm::min(lo, glm::min(a, b));
+    hi = glm::max(hi, glm::max(a, b));
+    any = true;
+  }
+  return any &&
+         world_->AnyBoundsInBox(lo, hi, myLayerMask, engine::QueryTriggers::Ignore, body_.get());
 }
 
 bool AI_Car::Queued() const {

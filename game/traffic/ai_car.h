@@ -147,6 +147,8 @@ class AI_Car : public engine::Component {
   void TowTrailer();
   // One forward ray: sets its flag and brakes when it hits while the car moves.
   bool Ray(const engine::Ref<engine::Object>& from, bool moving, bool& flag);
+  // Whether anything the rays could hit has its bounds near them.
+  bool SomethingToSee() const;
   // What a ray that sees something ahead takes off the speed in a frame.
   void RayBrake();
   // Held by a red head, a closed crossing, an active pedestrian blocker or an occupied lane.

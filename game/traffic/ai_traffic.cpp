@@ -147,10 +147,8 @@ void AI_Traffic::Scan(Window window) {
 }
 
 bool AI_Traffic::CheckSomethingNear(const engine::Object& w) const {
-  const std::vector<engine::Collider*> near = engine::Physics::OverlapSphere(
-      w.transform().position(), kCrowdRadius, engine::kAllLayers, engine::QueryTriggers::Collide);
-  return std::any_of(near.begin(), near.end(),
-                     [](const engine::Collider* c) { return c && c->CompareTag(kTrafficTag); });
+  return engine::Physics::CheckSphere(w.transform().position(), kCrowdRadius, kTrafficTag,
+                                      engine::kAllLayers, engine::QueryTriggers::Collide);
 }
 
 engine::SpawnPool* AI_Traffic::Pool() {

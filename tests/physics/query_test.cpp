@@ -107,9 +107,9 @@ TEST_F(QueryTest, RaysMeetSpheresOnTheirSurfaceAloneAndOnABody) {
   const auto glancing = world->Raycast({20.8f, 0, 0}, {0, 0, 1}, 20);
   ASSERT_TRUE(glancing);
   EXPECT_NEAR(glancing->distance, 5 - 0.6f, 1e-4f);
-  EXPECT_FALSE(world->Raycast({20.95f, 0.95f, 0}, {0, 0, 1}, 20));  // inside its box only
+  EXPECT_FALSE(world->Raycast({20.95f, 0.95f, 0}, {0, 0, 1}, 20));       // inside its box only
   EXPECT_FALSE(world->Raycast({20, 0, 5}, {0, 0, 1}, 20, LayerBit(0)));  // starts inside
-  EXPECT_FALSE(world->Raycast({20, 0, 0}, {0, 0, 1}, 3.9f));              // too short
+  EXPECT_FALSE(world->Raycast({20, 0, 0}, {0, 0, 1}, 3.9f));             // too short
 
   // The foot stands out in front of the box, low: a low ray meets it first, a high one the box.
   const auto low = world->Raycast({-20, -1, 10}, {0, 0, -1}, 20);
@@ -170,6 +170,66 @@ TEST_F(QueryTest, OverlapSphereAndSphereCastRespectMasksAndTriggers) {
   ASSERT_TRUE(sweep);
   EXPECT_EQ(sweep->collider->object().name(), "Near");
   EXPECT_NEAR(sweep->distance, 4.0f, 0.05f);  // the sphere's front touches at z = 4.5
+}
+
+TEST_F(QueryTest, AnyBoundsInBoxSaysWhetherARayThereCouldHitAnything) {
+  Object& car = BoxBody("Car", {10, 0, 0});
+  Body(car).SetKinematic(true);
+  Run(kStep);
+  const auto any = [&](const Vec3& lo, const Vec3& hi, LayerMask mask, QueryTriggers triggers,
+                       const RigidBody* ignore = nullptr) {
+    return world->AnyBoundsInBox(lo, hi, mask, triggers, ignore);
+  };
+  const Vec3 w(0.2f, 0.2f, 0);
+  EXPECT_FALSE(any(Vec3(0, 0, 3) - w, Vec3(0, 0, 4.4f) + w, kAllLayers, QueryTriggers::Ignore));
+  EXPECT_TRUE(any(Vec3(0, 0, 3) - w, Vec3(0, 0, 4.6f) + w, kAllLayers, QueryTriggers::Ignore));
+  EXPECT_FALSE(any(Vec3(0, 0, 3) - w, Vec3(0, 0, 4.6f) + w, LayerBit(9), QueryTriggers::Ignore));
+  EXPECT_TRUE(any(Vec3(0, 0, 1) - w, Vec3(0, 0, 2) + w, kAllLayers, QueryTriggers::Collide));
+  EXPECT_FALSE(any(Vec3(0, 0, 1) - w, Vec3(0, 0, 2) + w, kAllLayers, QueryTriggers::Ignore));
+  // A car looking ahead from inside its own bounds.
+  EXPECT_TRUE(any({10, 0, 0.2f}, {10.1f, 0.1f, 1}, kAllLayers, QueryTriggers::Ignore));
+  EXPECT_FALSE(any({10, 0, 0.2f}, {10.1f, 0.1f, 1}, kAllLayers, QueryTriggers::Ignore, &Body(car)));
+}
+
+TEST_F(QueryTest, CheckSphereByTagSeesOnlyCollidersOfTaggedObjects) {
+  Box("Ground", {35, -0.5f, 0}, {60, 1, 20});  // untagged, under every sphere below
+  Box("Car", {20, 0, 0}, {1, 1, 1}, 8).SetTag("Traffic");
+  // A body whose tagged part is its rear collider; the front is untagged.
+  Object& lorry = BoxBody("Lorry", {30, 0.5f, 0});
+  Object& rear = engine.CreateObject("Rear", &lorry.transform());
+  rear.SetTag("Traffic");
+  rear.transform().SetLocalPosition({0, 0, -3});
+  rear.AddComponent<BoxCollider>();
+  Body(lorry).SetKinematic(true);
+  Object& glider = BoxBody("Glider", {40, 0.5f, 0});
+  glider.SetTag("Traffic");
+  Body(glider).SetSimulated(false);
+  Object& sign = Box("Sign", {50, 0, 0}, {1, 1, 1});
+  sign.SetTag("Traffic");
+  sign.GetComponent<BoxCollider>()->SetTrigger(true);
+  Run(kStep);
+
+  struct Case {
+    Vec3 at;
+    LayerMask mask;
+    QueryTriggers triggers;
+    bool expected;
+  };
+  const Case cases[] = {
+      {{20, 0, 2.2f}, kAllLayers, QueryTriggers::Ignore, true},      // 1.7 m from the box
+      {{20, 0, 3.0f}, kAllLayers, QueryTriggers::Ignore, false},     // only the ground
+      {{20, 0, 2.2f}, LayerBit(9), QueryTriggers::Ignore, false},    // the car's layer left out
+      {{30, 0.5f, -5.2f}, kAllLayers, QueryTriggers::Ignore, true},  // the tagged rear
+      {{30, 0.5f, 2.2f}, kAllLayers, QueryTriggers::Ignore, false},  // the untagged front
+      {{40, 0.5f, 2.2f}, kAllLayers, QueryTriggers::Ignore, true},   // out of the dynamics
+      {{50, 0, 2.2f}, kAllLayers, QueryTriggers::Ignore, false},
+      {{50, 0, 2.2f}, kAllLayers, QueryTriggers::Collide, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(world->CheckSphere(c.at, 2, "Traffic", c.mask, c.triggers), c.expected)
+        << "sphere at " << c.at.x << ", " << c.at.y << ", " << c.at.z;
+  EXPECT_TRUE(Physics::CheckSphere({20, 0, 2.2f}, 2, "Traffic"));
+  EXPECT_FALSE(Physics::CheckSphere({20, 0, 2.2f}, 2, "Bus"));
 }
 
 }  // namespace
