@@ -210,10 +210,11 @@ void WorldImpl::DetectPairs(Engine& engine) {
         triggerPairs_.erase(it);
       }
       for (const PairKey& key : b->overlaps) {
+        if (triggerPairs_.contains(key)) continue;  // still in it: nothing to tell
         TriggerPair pair{BodyObjectOf(*key.a), BodyObjectOf(*key.b)};
-        if (triggerPairs_.emplace(key, pair).second)
-          events.push_back(makeEvent(Event::Type::TriggerEnter, key, std::move(pair.bodyObjectA),
-                                     std::move(pair.bodyObjectB)));
+        triggerPairs_.emplace(key, pair);
+        events.push_back(makeEvent(Event::Type::TriggerEnter, key, std::move(pair.bodyObjectA),
+                                   std::move(pair.bodyObjectB)));
       }
     }
   }

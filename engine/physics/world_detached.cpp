@@ -140,21 +140,20 @@ void WorldImpl::FindDetachedOverlaps(BodyEntry& b) {
                    bool closedForm = Analytic(trigger);
                    for (int i = 0; closedForm && i < compound.getNumChildShapes(); ++i)
                      closedForm = Analytic(*compound.getChildShape(i));
-                   std::vector<int> children;
+                   const auto pair = [&](int child) {
+                     ColliderEntry* solid = ResolveCollider(b.body.get(), child);
+                     if (solid && solid != a.collider)
+                       b.overlaps.push_back(MakePair(solid, a.collider));
+                   };
                    if (closedForm) {
                      for (int i = 0; i < compound.getNumChildShapes(); ++i)
                        if (ShapesMeet(*compound.getChildShape(i),
                                       tb * compound.getChildTransform(i), trigger, tt))
-                         children.push_back(i);
+                         pair(i);
                    } else {
                      TouchingChildren touching(*b.body);
                      world_->contactPairTest(b.body.get(), a.object, touching);
-                     children = std::move(touching.children);
-                   }
-                   for (const int child : children) {
-                     ColliderEntry* solid = ResolveCollider(b.body.get(), child);
-                     if (solid && solid != a.collider)
-                       b.overlaps.push_back(MakePair(solid, a.collider));
+                     for (const int child : touching.children) pair(child);
                    }
                  });
 }

@@ -455,7 +455,7 @@ bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& fla
     if (engine::Object* p = player.get(); p && &other.transform().root() == &p->transform().root())
       blocked_by_player_ = true;
     else if (!ahead_)
-      if (AI_Car* car = other.GetComponentInParent<AI_Car>(); car && car != this) ahead_ = car;
+      if (AI_Car* car = CarOf(other); car && car != this) ahead_ = car;
   }
   // A car on its body that stands lets its flag go, and the next frame's ray brings it back;
   // a gliding car looks only every few frames and would creep up in between: it keeps what
@@ -467,6 +467,15 @@ bool AI_Car::Ray(const engine::Ref<engine::Object>& from, bool moving, bool& fla
   flag = true;
   RayBrake();
   return true;
+}
+
+AI_Car* AI_Car::CarOf(engine::Object& hit) {
+  // A car in a queue sees the same one ahead look after look.
+  if (&hit != last_hit_.get()) {
+    last_hit_ = &hit;
+    last_hit_car_ = hit.GetComponentInParent<AI_Car>();
+  }
+  return last_hit_car_.get();
 }
 
 void AI_Car::RayBrake() {

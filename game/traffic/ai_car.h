@@ -149,6 +149,8 @@ class AI_Car : public engine::Component {
   bool Ray(const engine::Ref<engine::Object>& from, bool moving, bool& flag);
   // Whether anything the rays could hit has its bounds near them.
   bool SomethingToSee() const;
+  // The car an object a ray hit belongs to, if any.
+  AI_Car* CarOf(engine::Object& hit);
   // What a ray that sees something ahead takes off the speed in a frame.
   void RayBrake();
   // Held by a red head, a closed crossing, an active pedestrian blocker or an occupied lane.
@@ -168,6 +170,8 @@ class AI_Car : public engine::Component {
   bool blocked_by_player_ = false;
   float last_away_ = 0;  // metres from the player at the last lifetime check
   engine::Ref<AI_Car> ahead_;
+  engine::Ref<engine::Object> last_hit_;  // what a ray hit last, and the car it is part of
+  engine::Ref<AI_Car> last_hit_car_;
   bool gliding_ = false;
   float glide_lift_ = 0;              // metres above the path's height
   engine::Vec3 hitch_on_trailer_{0};  // the hitch in the trailer's own space
