@@ -156,6 +156,9 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   // True while the engine is shutting down.
   bool quitting() const { return quitting_; }
+  // Objects given a new parent so far: caches of who is below whom check it.
+  std::uint64_t reparents() const { return reparents_; }
+  void NoteReparent() { ++reparents_; }
 
   // Runs one callback of one component; an exception is logged with the component's type and
   // the callback's name and does not leave this call.
@@ -225,6 +228,7 @@ class Engine {
   bool quitting_ = false;
   Engine* previous_ = nullptr;
   std::uint64_t runId_ = 0;
+  std::uint64_t reparents_ = 0;
 };
 
 // Static facades over the running engine, in the manner of the game's code.

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -84,6 +85,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Quat wr = rotation();
   const Vec3 ws = lossyScale();
   const bool wasActive = owner_->activeInHierarchy();
+  owner_->engine().NoteReparent();
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);

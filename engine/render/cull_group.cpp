@@ -1,7 +1,9 @@
 #include "engine/render/cull_group.h"
 
 #include "engine/assets/reflection.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -22,6 +24,7 @@ void CullGroup::OnEnable() {
     if (b.empty) continue;  // nothing to draw yet: left to its own test
     local_.Encapsulate(b.Transformed(toLocal));
     r->group_ = this;
+    if (r->system_) r->system_->Regrouped(*r);
     members_.emplace_back(r);
   }
   if (!local_.empty) {
@@ -29,7 +32,8 @@ void CullGroup::OnEnable() {
     local_.max += Vec3(margin);
   }
   worldVersion_ = ~0u;
-  view_ = 0;
+  checkedReparents_ = engine().reparents();
+  if (RenderSystem* rs = engine().GetModule<RenderSystem>()) rs->Add(*this);
 }
 
 void CullGroup::OnDisable() {
@@ -37,8 +41,12 @@ void CullGroup::OnDisable() {
 }
 
 void CullGroup::Release() {
+  if (system_) system_->Remove(*this);
   for (const Ref<Renderer>& m : members_)
-    if (Renderer* r = m.get(); r && r->group_ == this) r->group_ = nullptr;
+    if (Renderer* r = m.get(); r && r->group_ == this) {
+      r->group_ = nullptr;
+      if (r->system_) r->system_->Regrouped(*r);
+    }
   members_.clear();
 }
 

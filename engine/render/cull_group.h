@@ -7,7 +7,9 @@
 // The members are the renderers below the object (inactive ones too) whose nearest group it
 // is, taken when the group is enabled; the box is theirs in the object's own space then,
 // grown by `margin` for parts that turn or move a little (wheels). A member moved out from
-// under the object is tested on its own again.
+// under the object is tested on its own again. The render system goes through its groups
+// rather than their members: a group out of view costs one box test, and its members are
+// not read at all.
 //
 // Template field: "margin".
 #include <cstdint>
@@ -43,13 +45,13 @@ class CullGroup : public Component {
   friend class RenderSystem;
   void Release();
 
+  RenderSystem* system_ = nullptr;  // registered with, while enabled
+  size_t registryIndex_ = 0;
+  std::uint64_t checkedReparents_ = 0;  // the engine's count when the members were checked
   std::vector<Ref<Renderer>> members_;
   Bounds local_;
   mutable unsigned worldVersion_ = ~0u;
   mutable Bounds world_;
-  // The last view that tested the box, and whether it was out of it or wholly in it.
-  std::uint64_t view_ = 0;
-  bool outside_ = false, inside_ = false;
 };
 
 }  // namespace engine

@@ -73,6 +73,8 @@ RenderSystem::RenderSystem(Engine& engine, Window* window, RenderOptions options
     if (live(c)) Add(*c);
   for (Renderer* r : engine.FindObjectsOfType<Renderer>())
     if (live(r)) Add(*r);
+  for (CullGroup* g : engine.FindObjectsOfType<CullGroup>())
+    if (live(g)) Add(*g);
   for (Light* l : engine.FindObjectsOfType<Light>())
     if (live(l)) Add(*l);
   for (Projector* p : engine.FindObjectsOfType<Projector>())
@@ -82,6 +84,7 @@ RenderSystem::RenderSystem(Engine& engine, Window* window, RenderOptions options
 RenderSystem::~RenderSystem() {
   for (Camera* c : std::vector<Camera*>(cameras_)) Remove(*c);
   for (Renderer* r : std::vector<Renderer*>(renderers_)) Remove(*r);
+  for (CullGroup* g : std::vector<CullGroup*>(groups_)) Remove(*g);
   for (Light* l : std::vector<Light*>(lights_)) Remove(*l);
   for (Projector* p : std::vector<Projector*>(projectors_)) Remove(*p);
 }
@@ -115,6 +118,7 @@ void RenderSystem::Add(Renderer& r) {
   r.registryIndex_ = renderers_.size();
   renderers_.push_back(&r);
   batchedAt_.push_back(0);
+  groupedAt_.push_back(r.group_ && r.group_->system_ == this ? 1 : 0);
   if (r.isStaticBatched()) {
     batcher_.Add(static_cast<MeshRenderer&>(r));
     r.batched_ = true;
@@ -131,9 +135,11 @@ void RenderSystem::Remove(Renderer& r) {
   if (i < renderers_.size() && renderers_[i] == &r) {
     renderers_[i] = renderers_.back();
     batchedAt_[i] = batchedAt_.back();
+    groupedAt_[i] = groupedAt_.back();
     renderers_[i]->registryIndex_ = i;
     renderers_.pop_back();
     batchedAt_.pop_back();
+    groupedAt_.pop_back();
   }
   if (r.batched_) {
     batcher_.Remove(static_cast<MeshRenderer&>(r));
@@ -156,6 +162,33 @@ void RenderSystem::Changed(Renderer& r) {
   r.batchedCast_ = r.castShadows;
   r.batchedReceive_ = r.receiveShadows;
   batchedAt_[r.registryIndex_] = r.batched_ ? 1 : 0;
+}
+
+void RenderSystem::Add(CullGroup& g) {
+  if (g.system_ == this) return;
+  g.system_ = this;
+  g.registryIndex_ = groups_.size();
+  groups_.push_back(&g);
+  for (const Ref<Renderer>& m : g.members_)
+    if (Renderer* r = m.get()) Regrouped(*r);
+}
+
+void RenderSystem::Remove(CullGroup& g) {
+  if (g.system_ != this) return;
+  const size_t i = g.registryIndex_;
+  if (i < groups_.size() && groups_[i] == &g) {
+    groups_[i] = groups_.back();
+    groups_[i]->registryIndex_ = i;
+    groups_.pop_back();
+  }
+  g.system_ = nullptr;
+  for (const Ref<Renderer>& m : g.members_)
+    if (Renderer* r = m.get()) Regrouped(*r);
+}
+
+void RenderSystem::Regrouped(Renderer& r) {
+  if (r.system_ != this || r.registryIndex_ >= groupedAt_.size()) return;
+  groupedAt_[r.registryIndex_] = r.group_ && r.group_->system_ == this ? 1 : 0;
 }
 
 void RenderSystem::Add(Light& l) {
@@ -470,34 +503,55 @@ void RenderSystem::RenderView(Camera& camera, const View& view) {
     visible.push_back(r);
   };
   const std::uint64_t viewId = ++viewCount_;
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (throughBatches && batchedAt_[i]) continue;  // seen through its batch above, or not
-    Renderer* r = all[i];
+  // A member moved out from under its group since the members were last checked is
+  // culled on its own from now on.
+  const std::uint64_t reparents = engine_.reparents();
+  for (CullGroup* g : groups_) {
+    if (g->checkedReparents_ == reparents) continue;
+    g->checkedReparents_ = reparents;
+    for (const Ref<Renderer>& m : g->members_)
+      if (Renderer* r = m.get(); r && r->group_ == g && !r->transform().IsChildOf(g->transform())) {
+        r->group_ = nullptr;
+        Regrouped(*r);
+      }
+  }
+  // The renderer's own test, with the record a later pass (shadows) may take again.
+  auto test = [&](Renderer* r, size_t i) {
     ViewBounds& vb = viewBounds_[i];
     vb.renderer = r;
     vb.view = viewId;
     vb.layer = r->object().layer();
     vb.rendered = camera.RendersLayer(vb.layer);
-    if (!vb.rendered) continue;
-    // A group's box first: out of view, none of its members is; wholly in view and within
-    // the layer's distance, all of them are, without their own boxes.
-    if (CullGroup* g = r->group_; g && r->transform().IsChildOf(g->transform())) {
-      if (g->view_ != viewId) {
-        g->view_ = viewId;
-        const Bounds gb = g->worldBounds();
-        g->outside_ = gb.empty || !view.frustum.Intersects(gb.min, gb.max);
-        g->inside_ = !g->outside_ && view.frustum.Contains(gb.min, gb.max);
-      }
-      if (g->outside_ || (g->inside_ && WithinLayerLimit(view, g->world_, vb.layer))) {
-        vb.view = 0;  // no record: a later pass (shadows) takes the renderer's own box
-        if (!g->outside_) seenNow(r);
-        continue;
-      }
-    }
+    if (!vb.rendered) return;
     vb.transformVersion = r->transform().version();
     vb.bounds = r->bounds();
-    if (Culled(view, vb.bounds, vb.layer)) continue;
+    if (Culled(view, vb.bounds, vb.layer)) return;
     seenNow(r);
+  };
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (throughBatches && batchedAt_[i]) continue;  // seen through its batch above, or not
+    if (groupedAt_[i]) continue;                    // through its group below
+    test(all[i], i);
+  }
+  // A group's box first: out of view, none of its members is, and none is read; wholly in
+  // view and within the layer's distance, all of them are, without their own boxes. Those
+  // members leave no record: a later pass takes the renderer's own box.
+  for (CullGroup* g : groups_) {
+    const Bounds gb = g->worldBounds();
+    if (gb.empty || !view.frustum.Intersects(gb.min, gb.max)) continue;
+    const bool inside = view.frustum.Contains(gb.min, gb.max);
+    for (const Ref<Renderer>& m : g->members_) {
+      Renderer* r = m.get();
+      if (!r || r->group_ != g || r->system_ != this) continue;
+      const size_t i = r->registryIndex_;
+      if (i >= all.size() || all[i] != r || (throughBatches && batchedAt_[i])) continue;
+      const int layer = r->object().layer();
+      if (!camera.RendersLayer(layer)) continue;
+      if (inside && WithinLayerLimit(view, gb, layer))
+        seenNow(r);
+      else
+        test(r, i);
+    }
   }
   if (throughBatches)
     for (MeshRenderer* r : scratch.seenStatic) seenNow(r);

@@ -30,6 +30,7 @@
 
 namespace engine {
 
+class CullGroup;
 class Engine;
 class Light;
 class Projector;
@@ -133,6 +134,10 @@ class RenderSystem : public EngineModule, public OverlaySink {
   void Add(Renderer& r);
   void Remove(Renderer& r);
   void Changed(Renderer& r);
+  void Add(CullGroup& g);
+  void Remove(CullGroup& g);
+  // The renderer joined or left a group.
+  void Regrouped(Renderer& r);
   void Add(Light& l);
   void Remove(Light& l);
   void Add(Projector& p);
@@ -178,6 +183,8 @@ class RenderSystem : public EngineModule, public OverlaySink {
   bool insideReflection_ = false;
   bool batchesCurrent_ = false;  // no member joined, left or changed since the last rebuild
   std::vector<char> batchedAt_;  // by renderer index: drawn through a static batch
+  std::vector<char> groupedAt_;  // by renderer index: culled through its registered group
+  std::vector<CullGroup*> groups_;
   // By renderer index: the renderer as the current view found it, for its shadow pass. The
   // records stay good for that pass unless a render callback ran in between.
   struct ViewBounds {
