@@ -47,6 +47,12 @@ Transform& Transform::root() {
   return *t;
 }
 
+const Transform& Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
 Transform* Transform::Find(std::string_view path) const {
   const Transform* at = this;
   while (!path.empty()) {

@@ -41,6 +41,7 @@ class Transform {
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   Transform& root();
+  const Transform& root() const;
   // Finds a descendant by a "/"-separated path of child names ("Body/Door0").
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& other) const;

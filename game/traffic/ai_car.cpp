@@ -177,17 +177,18 @@ bool AI_Car::Near(float metres) const {
   const Vec3 here = transform().position();
   const engine::Object* tow = trailer.get();
   const Vec3 back = tow ? tow->transform().position() : here;
-  const float r2 = metres * metres;
-  const auto within = [&](const engine::Object* o) {
+  const auto within = [&](const engine::Object* o, float reach) {
     if (!o) return false;
     const Vec3 p = o->transform().position();
     const Vec3 d = p - here, e = p - back;
+    const float r2 = (metres + reach) * (metres + reach);
     return glm::dot(d, d) < r2 || glm::dot(e, e) < r2;
   };
-  if (within(player.get())) return true;
-  if (const AI_Traffic* s = trafficScript.get())
-    for (const engine::Ref<engine::Object>& o : s->specials())
-      if (within(o.get())) return true;
+  const AI_Traffic* s = trafficScript.get();
+  if (within(player.get(), s ? s->playerReach() : AI_Traffic::kUnknownReach)) return true;
+  if (s)
+    for (const AI_Traffic::Presence& o : s->specials())
+      if (within(o.object.get(), o.reach)) return true;
   return false;
 }
 

@@ -92,9 +92,11 @@ class AI_Car : public engine::Component {
 
   // Far from the player's bus and from the special cars, nothing can touch a car: it leaves
   // the physics and glides along its path, moved by its own code with the same speed rules,
-  // looking ahead every few frames. Back within reach it is a body again.
-  static constexpr float kBodyWithin = 25;   // metres: a body again when anyone is this near
-  static constexpr float kGlideBeyond = 32;  // metres: glides when everyone is this far
+  // looking ahead every few frames. Back within reach it is a body again. The distances are
+  // counted beyond what the bus or special car reaches from its centre (a 12 m bus: 6 m, an
+  // articulated one: 13.5 m); a lorry counts its trailer's distance too.
+  static constexpr float kBodyWithin = 11.5f;   // metres: a body again when anyone is this near
+  static constexpr float kGlideBeyond = 18.5f;  // metres: glides when everyone is this far
   bool gliding() const { return gliding_; }
 
   template <class F>

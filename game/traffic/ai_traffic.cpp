@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -48,6 +49,24 @@ KB_RUN_STATE(ForgetRunCounts)
 
 float Distance(const engine::Vec3& a, const engine::Vec3& b) {
   return glm::length(a - b);
+}
+
+// How far the solid colliders of an object's whole hierarchy (an articulated bus: both
+// sections) reach from the object's centre on the ground, their boxes' corners counted; with
+// none in the world yet, as far as the longest bus.
+float ReachOf(const engine::Object& o) {
+  const engine::Vec3 c = o.transform().position();
+  const engine::Object& whole = o.transform().root().object();
+  float reach = 0;
+  for (const engine::Collider* col : whole.GetComponentsInChildren<engine::Collider>()) {
+    if (col->isTrigger()) continue;
+    const engine::Aabb b = col->bounds();
+    if (b.max.x < b.min.x || (b.min == b.max)) continue;  // not placed
+    for (const float x : {b.min.x, b.max.x})
+      for (const float z : {b.min.z, b.max.z})
+        reach = std::max(reach, std::hypot(x - c.x, z - c.z));
+  }
+  return reach > 0 ? reach : AI_Traffic::kUnknownReach;
 }
 
 }  // namespace
@@ -109,12 +128,16 @@ engine::Routine AI_Traffic::Sweep() {
     }
     if (totalCars <= maxCars) Scan(Window::Sweep);
     co_await engine::WaitSeconds{kSweepSeconds};
-    // The special cars are placed in the drive's first frame, after the spawners started.
+    // The special cars are placed in the drive's first frame, after the spawners started,
+    // and the bus stands on its wheels by now.
     if (!looked_for_specials) {
       looked_for_specials = true;
       specials_.clear();
       for (const SpecialCar* c : engine().FindObjectsOfType<SpecialCar>())
-        specials_.emplace_back(&c->object());
+        specials_.push_back({&c->object(), ReachOf(c->object())});
+      if (const engine::Object* p = truck.get()) player_reach_ = ReachOf(*p);
+      engine::Log::Debug("AI_Traffic on '" + object().name() + "': the bus reaches " +
+                         std::to_string(player_reach_) + " m from its centre");
     }
   }
 }

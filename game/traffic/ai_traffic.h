@@ -44,9 +44,17 @@ class AI_Traffic : public engine::Component {
   static std::vector<engine::Ref<engine::Object>> GetAllChildren(const engine::Object& t);
   // A car of this spawner went back to the pool.
   void DecreaseCars();
-  // The special cars (police, escort) of the drive, besides the player: near any of them a
-  // car is a body of the physics. Looked up once, when the first sweep after the start runs.
-  const std::vector<engine::Ref<engine::Object>>& specials() const { return specials_; }
+  // The player's bus and the special cars (police, escort) of the drive, with how far each
+  // reaches from its centre: near any of them a car is a body of the physics. The specials
+  // and every reach are looked up once, when the first sweep after the start runs; until
+  // then the bus is taken to reach as far as the longest one does.
+  struct Presence {
+    engine::Ref<engine::Object> object;
+    float reach = 0;  // metres, on the ground
+  };
+  const std::vector<Presence>& specials() const { return specials_; }
+  float playerReach() const { return player_reach_; }
+  static constexpr float kUnknownReach = 13.5f;  // an articulated bus, hinge to rear bumper
 
   // Whether the drives of this run start their traffic: true unless a benchmark or a test
   // turns it off (one run's state; every new engine starts it true).
@@ -81,7 +89,8 @@ class AI_Traffic : public engine::Component {
   engine::SpawnPool* Pool();
 
   engine::Ref<engine::SpawnPool> pool_;
-  std::vector<engine::Ref<engine::Object>> specials_;
+  std::vector<Presence> specials_;
+  float player_reach_ = kUnknownReach;
   bool warned_no_pool_ = false;
   bool warned_no_settings_ = false;
 };

@@ -8,8 +8,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "game/profile/drive_pause.h"
 #include "game/names/layers.h"
+#include "game/profile/drive_pause.h"
 
 namespace game {
 
