@@ -49,6 +49,10 @@ class CullGroup : public Component {
   size_t registryIndex_ = 0;
   std::uint64_t checkedReparents_ = 0;  // the engine's count when the members were checked
   std::vector<Ref<Renderer>> members_;
+  // The renderers below when the box was measured, those it was measured round, and the
+  // margin then.
+  std::vector<Ref<Renderer>> measuredBelow_, measured_;
+  float measuredMargin_ = -1;
   Bounds local_;
   mutable unsigned worldVersion_ = ~0u;
   mutable Bounds world_;
