@@ -4,12 +4,18 @@
 // drives meet the content's own cars; the town of the per-car figure has the tests' stand-ins.
 // Each drive also prints where its frames went, stage by stage, in microseconds a frame.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -69,9 +75,119 @@ void PrintStages(const char* what, const DriveFigures& f) {
   std::printf(" (us/frame)\n");
 }
 
-// The same drive without and with traffic, one right after the other, five times in one run,
-// in simulated seconds per processor second. The machine's load drifts over a minute: each
-// pair is compared on its own, and the pair of the median ratio is the one reported.
+// A drive's figures as the child process of a pair hands them over.
+struct WireFigures {
+  double rate = 0, game = 0;
+  int finished = 0;
+  char result[256] = {};
+  game::AI_Traffic::Totals traffic;
+  double seconds[engine::kFrameStageCount] = {};
+  long long frames = 0;
+};
+
+WireFigures ToWire(const DriveFigures& f) {
+  WireFigures w;
+  w.rate = f.rate;
+  w.game = f.game;
+  w.finished = f.finished ? 1 : 0;
+  std::snprintf(w.result, sizeof w.result, "%s", f.result.c_str());
+  w.traffic = f.traffic;
+  for (size_t i = 0; i < engine::kFrameStageCount; ++i) w.seconds[i] = f.stages.seconds[i];
+  w.frames = f.stages.frames;
+  return w;
+}
+
+DriveFigures FromWire(const WireFigures& w) {
+  DriveFigures f;
+  f.rate = w.rate;
+  f.game = w.game;
+  f.finished = w.finished != 0;
+  f.result = std::string(w.result, strnlen(w.result, sizeof w.result));
+  f.traffic = w.traffic;
+  for (size_t i = 0; i < engine::kFrameStageCount; ++i) f.stages.seconds[i] = w.seconds[i];
+  f.stages.frames = w.frames;
+  return f;
+}
+
+// Threads of this process: forking is safe only with this one alone.
+int ThreadCount() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (const dirent* e = readdir(d))
+      if (e->d_name[0] != '.') ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+// The drive without traffic in a child process while this one drives with traffic, at the
+// same time on one processor; each counts its own processor time. One after the other when
+// a child cannot be made (another thread running, no pipe, no fork).
+std::pair<DriveFigures, DriveFigures> WithoutAndWith(bool& sideBySide) {
+  sideBySide = false;
+  int fd[2];
+  if (ThreadCount() != 1 || pipe(fd) != 0) return {DemoDrive(false), DemoDrive(true)};
+  std::fflush(nullptr);
+  // Both on the processor this one is on: they take turns on it through the same moments,
+  // so what slows that processor down slows both alike. (On two processors each meets its
+  // own neighbours' load, and the pairs spread as widely as one after the other.)
+  cpu_set_t all, one;
+  CPU_ZERO(&one);
+  const bool pinned = sched_getaffinity(0, sizeof all, &all) == 0 && sched_getcpu() >= 0;
+  if (pinned) {
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+  }
+  struct Unpin {
+    bool on;
+    cpu_set_t& set;
+    ~Unpin() {
+      if (on) sched_setaffinity(0, sizeof set, &set);
+    }
+  } unpin{pinned, all};
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fd[0]);
+    close(fd[1]);
+    return {DemoDrive(false), DemoDrive(true)};
+  }
+  if (pid == 0) {
+    close(fd[0]);
+    const WireFigures w = ToWire(DemoDrive(false));
+    const char* p = reinterpret_cast<const char*>(&w);
+    size_t left = sizeof w;
+    while (left > 0) {
+      const ssize_t n = write(fd[1], p, left);
+      if (n <= 0) _exit(1);
+      p += n;
+      left -= static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fd[1]);
+  DriveFigures with = DemoDrive(true);
+  WireFigures w;
+  char* p = reinterpret_cast<char*>(&w);
+  size_t got = 0;
+  while (got < sizeof w) {
+    const ssize_t n = read(fd[0], p + got, sizeof w - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got != sizeof w || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return {DriveFigures{}, std::move(with)};  // not finished: the pair is reported as failed
+  sideBySide = true;
+  return {FromWire(w), std::move(with)};
+}
+
+// The same drive without and with traffic, side by side, five times in one run, in simulated
+// seconds per processor second. This machine's speed drifts by up to a third within a minute
+// as other work comes and goes: each pair is compared on its own, and the pair of the median
+// ratio is the one reported. The stage figures are wall-clock time per frame, so while the
+// two drives share the processor they are about twice what one drive alone takes.
 void BM_DemoDriveWithAndWithoutTraffic(benchmark::State& state) {
   constexpr int kPairs = 5;
   struct Pair {
@@ -81,12 +197,15 @@ void BM_DemoDriveWithAndWithoutTraffic(benchmark::State& state) {
   std::vector<Pair> pairs;
   for (auto _ : state) {
     for (int i = 0; i < kPairs; ++i) {
-      Pair p{DemoDrive(false), DemoDrive(true)};
+      bool sideBySide = false;
+      auto [without, with] = WithoutAndWith(sideBySide);
+      Pair p{std::move(without), std::move(with)};
       if (!p.without.finished || !p.with.finished)
         state.SkipWithError("a demo drive did not finish");
       p.pct = p.without.rate > 0 ? 100 * p.with.rate / p.without.rate : 0;
-      std::printf("pair %d: without %.1fx, with %.1fx: %.1f %%\n", i + 1, p.without.rate,
-                  p.with.rate, p.pct);
+      std::printf("pair %d (%s): without %.1fx, with %.1fx: %.1f %%\n", i + 1,
+                  sideBySide ? "side by side" : "one after the other", p.without.rate, p.with.rate,
+                  p.pct);
       pairs.push_back(std::move(p));
     }
   }
