@@ -127,6 +127,12 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 constexpr unsigned kBodiesOnly = QueryGrid::Bit(QueryGrid::kBodies);
 
+// The grid's lists a query looks in: bodies and solid colliders, and triggers when it hits them.
+unsigned GridLists(bool hitTriggers) {
+  return QueryGrid::Bit(QueryGrid::kBodies) | QueryGrid::Bit(QueryGrid::kSolids) |
+         (hitTriggers ? QueryGrid::Bit(QueryGrid::kTriggers) : 0u);
+}
+
 // Whether the segment from + t (to - from), t in [0, limit], meets the box.
 bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo,
                      const btVector3& hi, btScalar limit) {
@@ -240,8 +246,7 @@ void WorldImpl::CastRay(const btVector3& from, const btVector3& to,
   const Filter& filter = *static_cast<const Filter*>(filterPtr);
   const btTransform fromT(btQuaternion::getIdentity(), from);
   const btTransform toT(btQuaternion::getIdentity(), to);
-  const unsigned lists = QueryGrid::Bit(QueryGrid::kBodies) | QueryGrid::Bit(QueryGrid::kSolids) |
-                         (filter.triggers ? QueryGrid::Bit(QueryGrid::kTriggers) : 0u);
+  const unsigned lists = GridLists(filter.triggers);
   grid_.VisitSegment(from, to, filter.mask, lists, [&](Actor& a, const GridSlot& slot) -> float {
     if (!filter.Admits(&a) || !SegmentMeetsBox(from, to, slot.lo, slot.hi, cb.m_closestHitFraction))
       return cb.m_closestHitFraction;
@@ -368,12 +373,10 @@ bool WorldImpl::AnyBoundsInBox(const Vec3& lo, const Vec3& hi, LayerMask mask, b
                                const RigidBody* ignore) const {
   const Filter filter{mask, hitTriggers};
   const btVector3 boxLo = ToBt(glm::min(lo, hi)), boxHi = ToBt(glm::max(lo, hi));
-  const unsigned lists =
-      hitTriggers ? QueryGrid::kAllLists
-                  : QueryGrid::Bit(QueryGrid::kBodies) | QueryGrid::Bit(QueryGrid::kSolids);
+  const unsigned lists = GridLists(hitTriggers);
   bool any = false;
   grid_.VisitBox(boxLo, boxHi, mask, lists, [&](Actor& a, const GridSlot& slot) {
-    if (any || !slot.Meets(boxLo, boxHi) || !filter.Admits(&a) || !filter.Holds(a)) return;
+    if (any || !slot.Meets(boxLo, boxHi) || !filter.Holds(a)) return;
     if (ignore && a.body && a.body->rb == ignore && a.kind == Actor::Kind::Body) return;
     any = true;
   });
@@ -391,12 +394,9 @@ bool WorldImpl::AnyTaggedInSphere(const Vec3& centre, float radius, std::string_
   // The grid holds every collision object, in the dynamics or not, with Bullet's bounds.
   const btVector3 r(radius, radius, radius);
   const btVector3 lo = ToBt(centre) - r, hi = ToBt(centre) + r;
-  const unsigned lists =
-      hitTriggers ? QueryGrid::kAllLists
-                  : QueryGrid::Bit(QueryGrid::kBodies) | QueryGrid::Bit(QueryGrid::kSolids);
+  const unsigned lists = GridLists(hitTriggers);
   grid_.VisitBox(lo, hi, mask, lists, [&](Actor& a, const GridSlot& slot) {
-    if (!cb.found.empty() || !slot.Meets(lo, hi) || !cb.filter.Admits(&a) || !cb.filter.Holds(a))
-      return;
+    if (!cb.found.empty() || !slot.Meets(lo, hi) || !cb.filter.Holds(a)) return;
     world_->contactPairTest(&probe, a.object, cb);
   });
   return !cb.found.empty();
